@@ -1,0 +1,42 @@
+// The DOS/V font service (INT 10h AX=1800h) backed by Japanese 16-dot bitmap
+// fonts from the system's packages.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace pc {
+
+struct FontFiles {
+    std::string jis_x0208;   // Shinonome gothic, shnmk16.pcf.gz
+    std::string unicode;     // efont, f16.pcf.gz
+    std::string unifont_jp;  // unifont_jp.hex
+};
+
+// A font file is not installed; what() is one line naming the package.
+class FontMissing : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Looks for the font files in the system's font folders.  Throws FontMissing.
+FontFiles find_font_files();
+
+class DosvFont {
+public:
+    // Cheap: a font file is read on the first request that needs it.
+    explicit DosvFont(FontFiles files);
+    ~DosvFont();
+    DosvFont(const DosvFont&) = delete;
+    DosvFont& operator=(const DosvFont&) = delete;
+
+    // For 16 x 16, writes the 32-byte pattern of the Shift-JIS code (rows top
+    // to bottom, two bytes each, most significant bit leftmost) and returns
+    // true.  Undefined codes, the user-defined area F040h-F9FCh and other
+    // sizes write nothing and return false.
+    bool read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                      std::uint8_t* destination);
+};
+
+}  // namespace pc

@@ -1,0 +1,91 @@
+// The emulated PC/AT with a VGA under DOS/V, as a program sees it: the
+// processor's port and memory bus and interrupt flag, and one entry per BIOS
+// and DOS service.  Nothing here knows what program runs on it.
+//
+// The PC drives its host (window, terminal or nothing) from the services a
+// program calls anyway: the BIOS wait and the console poll present a new
+// scanout when the VGA changed, no more often than the monitor refreshes,
+// and spend their pause waiting on host events, so that a window keeps
+// redrawing and answering its close button during a long pause.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "pc/clock.h"
+#include "pc/host/host.h"
+#include "pc/vga/frame.h"
+#include "pc/vga/vga.h"
+
+namespace pc {
+
+class DosvFont;
+class Console;
+
+class Pc {
+public:
+    struct Devices {
+        Clock* clock = nullptr;
+        DosvFont* font = nullptr;          // nullptr: the font service writes nothing
+        Console* console = nullptr;        // standard output
+        // Called at the first video mode set or key poll, so that a program
+        // that only prints touches no screen.
+        std::function<std::unique_ptr<Host>()> attach_host;
+        // Ends the process; must not return.  Tests throw instead.
+        std::function<void(std::uint8_t code)> terminate;
+    };
+
+    explicit Pc(Devices devices);
+    ~Pc();
+    Pc(const Pc&) = delete;
+    Pc& operator=(const Pc&) = delete;
+
+    // The processor.
+    std::uint8_t in(std::uint16_t port);
+    void out(std::uint16_t port, std::uint8_t value);
+    void out_word(std::uint16_t port, std::uint16_t value);
+    std::uint8_t read_memory(std::uint32_t address);
+    void write_memory(std::uint32_t address, std::uint8_t value);
+    void disable_interrupts() { interrupts_enabled_ = false; }
+    void enable_interrupts() { interrupts_enabled_ = true; }
+    bool interrupts_enabled() const { return interrupts_enabled_; }
+
+    // INT 10h AH=00h.
+    void set_video_mode(std::uint8_t mode);
+    // INT 10h AX=1800h: DOS/V read font pattern.
+    void read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                           std::uint8_t* destination);
+    // INT 15h AH=86h.
+    void wait(std::uint32_t microseconds);
+    // INT 21h AH=06h DL=FFh: the next console input code, or 0.
+    std::uint8_t direct_console_input();
+    // INT 21h AH=40h to handle 1: the bytes as they are.
+    void write_stdout(std::string_view bytes);
+    // INT 21h AH=4Ch.
+    [[noreturn]] void exit(std::uint8_t code);
+
+    Vga& vga() { return vga_; }
+    Clock& clock() { return *devices_.clock; }
+
+private:
+    Host& host();
+    void refresh_screen();
+
+    Devices devices_;
+    Vga vga_;
+    std::unique_ptr<Host> host_;
+    Frame frame_;
+    std::uint64_t presented_generation_ = 0;
+    bool presented_once_ = false;
+    Clock::duration next_frame_{0};
+    bool interrupts_enabled_ = true;
+};
+
+// The machine the program's wrappers talk to: the one board plugged in.
+Pc& motherboard();
+void plug_in(Pc* board);
+
+}  // namespace pc
