@@ -30,6 +30,9 @@ public:
     // Never blocks.
     virtual std::optional<std::uint8_t> read_key() = 0;
 
+    // How often the host's display refreshes: the PC presents no more often.
+    virtual Clock::duration frame_interval() const { return std::chrono::nanoseconds(1'000'000'000 / 60); }
+
     // The user closed the window: the PC ends the program with status 0.
     virtual bool quit_requested() const { return false; }
 
