@@ -15,7 +15,7 @@ uint8_t load_glyphs(const char* text, uint8_t width, uint8_t height)
     }
 
     uint32_t pairs = length / 2 + length % 2;
-    uint8_t count = pairs > MAX_GLYPHS ? MAX_GLYPHS : (uint8_t)pairs;
+    uint8_t count = (uint8_t)(pairs > MAX_GLYPHS ? (uint32_t)MAX_GLYPHS : pairs);
 
     // For an odd length the last pair's second byte is the terminator.
     for (uint8_t i = 0; i < count; ++i) {

@@ -1,0 +1,183 @@
+#include "pc/pc.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "pc/bios/video_bios.h"
+#include "pc/dos/console.h"
+
+namespace pc {
+
+namespace {
+
+// The VGA answers the port range of the colour adapter and its own; the
+// rest of the bus is empty and reads as all ones.
+constexpr std::uint16_t VGA_PORT_FIRST = 0x3B0;
+constexpr std::uint16_t VGA_PORT_LAST = 0x3DF;
+constexpr std::uint8_t OPEN_BUS = 0xFF;
+
+// The video memory window, A0000h-BFFFFh.
+constexpr std::uint32_t VIDEO_MEMORY_FIRST = 0xA0000;
+constexpr std::uint32_t VIDEO_MEMORY_LAST = 0xBFFFF;
+
+constexpr bool is_vga_port(std::uint16_t port) { return port >= VGA_PORT_FIRST && port <= VGA_PORT_LAST; }
+constexpr bool is_video_memory(std::uint32_t a) { return a >= VIDEO_MEMORY_FIRST && a <= VIDEO_MEMORY_LAST; }
+
+Pc* board = nullptr;
+
+}  // namespace
+
+Pc::Pc(Devices devices) : devices_(std::move(devices)) {}
+
+Pc::~Pc()
+{
+    if (board == this) {
+        board = nullptr;
+    }
+}
+
+std::uint8_t Pc::in(std::uint16_t port)
+{
+    if (!is_vga_port(port)) {
+        return OPEN_BUS;
+    }
+    vga_.set_time(devices_.clock->now());
+    return vga_.read_port(port);
+}
+
+void Pc::out(std::uint16_t port, std::uint8_t value)
+{
+    if (is_vga_port(port)) {
+        vga_.write_port(port, value);
+    }
+}
+
+void Pc::out_word(std::uint16_t port, std::uint16_t value)
+{
+    // The 8-bit ISA bus splits a word: low byte to port, high byte to port + 1.
+    out(port, static_cast<std::uint8_t>(value & 0xFF));
+    out(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+std::uint8_t Pc::read_memory(std::uint32_t address)
+{
+    return is_video_memory(address) ? vga_.read_memory(address) : OPEN_BUS;
+}
+
+void Pc::write_memory(std::uint32_t address, std::uint8_t value)
+{
+    if (is_video_memory(address)) {
+        vga_.write_memory(address, value);
+    }
+}
+
+void Pc::set_video_mode(std::uint8_t mode)
+{
+    host();
+    bios_set_video_mode(vga_, mode);
+    video_mode_ = mode;
+}
+
+void Pc::read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                           std::uint8_t* destination)
+{
+    if (devices_.font) {
+        devices_.font(code, width, height, destination);
+    }
+}
+
+void Pc::wait(std::uint32_t microseconds)
+{
+    Clock& clock = *devices_.clock;
+    const Clock::duration deadline = clock.now() + std::chrono::microseconds(microseconds);
+    if (devices_.console) {
+        devices_.console->flush();
+    }
+    for (;;) {
+        refresh_screen();
+        if (host_ && host_->quit_requested()) {
+            exit(0);
+        }
+        const Clock::duration now = clock.now();
+        if (now >= deadline) {
+            return;
+        }
+        Clock::duration until = deadline;
+        if (host_ && host_->has_screen() && vga_.display_generation() != presented_generation_) {
+            until = std::min(until, next_frame_);
+        }
+        if (host_) {
+            host_->wait(clock, until);
+        } else {
+            clock.sleep_until(until);
+        }
+    }
+}
+
+std::uint8_t Pc::direct_console_input()
+{
+    if (devices_.console) {
+        devices_.console->flush();
+    }
+    Host& h = host();
+    refresh_screen();
+    if (h.quit_requested()) {
+        exit(0);
+    }
+    return h.read_key().value_or(0);
+}
+
+void Pc::write_stdout(std::string_view bytes)
+{
+    if (devices_.console) {
+        devices_.console->write(bytes);
+    }
+}
+
+void Pc::exit(std::uint8_t code)
+{
+    if (host_) {
+        host_->restore();
+    }
+    if (devices_.console) {
+        devices_.console->finish();
+    }
+    if (devices_.terminate) {
+        devices_.terminate(code);
+    }
+    std::_Exit(code);
+}
+
+Host& Pc::host()
+{
+    if (!host_) {
+        host_ = devices_.attach_host();
+    }
+    return *host_;
+}
+
+void Pc::refresh_screen()
+{
+    if (!host_ || !host_->has_screen()) {
+        return;
+    }
+    const std::uint64_t generation = vga_.display_generation();
+    if (presented_once_ && generation == presented_generation_) {
+        return;
+    }
+    const Clock::duration now = devices_.clock->now();
+    if (presented_once_ && now < next_frame_) {
+        return;
+    }
+    vga_.scanout(frame_);
+    host_->present(frame_);
+    presented_once_ = true;
+    presented_generation_ = generation;
+    next_frame_ = now + host_->frame_interval();
+}
+
+Pc& motherboard() { return *board; }
+
+void plug_in(Pc* b) { board = b; }
+
+}  // namespace pc

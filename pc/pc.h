@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string_view>
 
 #include "pc/clock.h"
@@ -22,14 +21,18 @@
 
 namespace pc {
 
-class DosvFont;
 class Console;
+
+// The DOS/V font extension's ROM: writes the width x height pattern of a
+// two-byte code to destination and says whether it had one.
+using FontService = std::function<bool(std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                                       std::uint8_t* destination)>;
 
 class Pc {
 public:
     struct Devices {
         Clock* clock = nullptr;
-        DosvFont* font = nullptr;          // nullptr: the font service writes nothing
+        FontService font;                  // empty: the font service writes nothing
         Console* console = nullptr;        // standard output
         // Called at the first video mode set or key poll, so that a program
         // that only prints touches no screen.
@@ -58,6 +61,8 @@ public:
     // INT 10h AX=1800h: DOS/V read font pattern.
     void read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
                            std::uint8_t* destination);
+    // INT 10h AH=0Fh: the mode the BIOS last set (its data area, 0040:0049h).
+    std::uint8_t video_mode() const { return video_mode_; }
     // INT 15h AH=86h.
     void wait(std::uint32_t microseconds);
     // INT 21h AH=06h DL=FFh: the next console input code, or 0.
@@ -82,6 +87,7 @@ private:
     bool presented_once_ = false;
     Clock::duration next_frame_{0};
     bool interrupts_enabled_ = true;
+    std::uint8_t video_mode_ = 0x03;
 };
 
 // The machine the program's wrappers talk to: the one board plugged in.

@@ -30,6 +30,9 @@ public:
     // Never blocks.
     virtual std::optional<std::uint8_t> read_key() = 0;
 
+    // False for a host that shows nothing: the PC then never scans out.
+    virtual bool has_screen() const { return true; }
+
     // How often the host's display refreshes: the PC presents no more often.
     virtual Clock::duration frame_interval() const { return std::chrono::nanoseconds(1'000'000'000 / 60); }
 

@@ -1,0 +1,102 @@
+#include "pc/startup/startup.h"
+
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/dos/console.h"
+#include "pc/dosv/dosv_font.h"
+#include "pc/host/headless_host.h"
+#include "pc/pc.h"
+#include "pc/present/terminal/terminal_host.h"
+#include "pc/startup/program_main.h"
+#include "pc/text/cp932.h"
+#ifdef RAVIK_WINDOW
+#include "pc/present/window/window_host.h"
+#endif
+
+namespace pc {
+
+namespace {
+
+bool set(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The monitor: a window on a desktop, else the terminal standard output
+// is, else none (keys then come from the terminal or from standard input).
+std::unique_ptr<Host> attach_host()
+{
+#ifdef RAVIK_WINDOW
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) {
+        if (auto window = open_window_host()) {
+            return window;
+        }
+    }
+#endif
+    if (isatty(STDOUT_FILENO)) {
+        return make_terminal_host();
+    }
+    if (isatty(STDIN_FILENO)) {
+        return make_terminal_keyboard_host();
+    }
+    return make_headless_host(STDIN_FILENO);
+}
+
+}  // namespace
+
+int power_on(int argc, char* argv[])
+{
+    std::setlocale(LC_ALL, "");
+    // A closed pipe on standard output fails the write, as on DOS, rather
+    // than killing the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    FontFiles fonts;
+    try {
+        fonts = find_font_files();
+    } catch (const FontMissing& missing) {
+        std::fprintf(stderr, "%s\n", missing.what());
+        return EXIT_FAILURE;
+    }
+    DosvFont font(fonts);
+    RealClock clock;
+    Console console(STDOUT_FILENO);
+
+    Pc board(Pc::Devices{
+        .clock = &clock,
+        .font = [&font](std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                        std::uint8_t* destination) {
+            return font.read_pattern(code, width, height, destination);
+        },
+        .console = &console,
+        .attach_host = attach_host,
+        .terminate = [](std::uint8_t code) { std::exit(code); },
+    });
+    plug_in(&board);
+
+    // DOS passes the command line in the code page the program reads.
+    std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(argc));
+    for (int i = 0; i < argc; ++i) {
+        arguments.emplace_back(i == 0 ? std::string(argv[0]) : text::argument_to_cp932(argv[i]));
+    }
+    std::vector<char*> dos_argv;
+    for (std::string& argument : arguments) {
+        dos_argv.push_back(argument.data());
+    }
+    dos_argv.push_back(nullptr);
+
+    int status = program_main(argc, dos_argv.data());
+    board.exit(static_cast<std::uint8_t>(status));
+}
+
+}  // namespace pc

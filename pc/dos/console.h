@@ -1,0 +1,32 @@
+// DOS standard output.  To a file or a pipe the program's bytes go out as
+// they are (code page 932); to a terminal whose locale is not CP932 they are
+// transcoded to the locale's charset so that the text reads right.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pc {
+
+class Console {
+public:
+    // fd: where standard output goes.  Whether it is a terminal is decided
+    // here, once.
+    explicit Console(int fd);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void write(std::string_view bytes);
+    // Writes what is gathered, but for half a character at the end.
+    void flush();
+    // Writes everything, at exit.
+    void finish();
+
+private:
+    int fd_ = -1;
+    bool transcode_ = false;
+    std::string pending_;
+};
+
+}  // namespace pc
