@@ -1,0 +1,127 @@
+// Figures for the hot paths: one column step of the sign through the VGA
+// model, one scanout of the picture, and the headless step rate of the whole
+// program at /w0.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+#include "glyphs/glyph_table.h"
+#include "machine/services.h"
+#include "panel/led_panel.h"
+#include "pc/clock.h"
+#include "pc/pc.h"
+#include "pc/startup/program_main.h"
+
+namespace {
+
+// Every other dot lit, so that the shift moves real data.
+bool checker_font(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t* d)
+{
+    for (int i = 0; i < 32; ++i) {
+        d[i] = (i / 2) % 2 == 0 ? 0xAA : 0x55;
+    }
+    return true;
+}
+
+class NullHost final : public pc::Host {
+public:
+    bool has_screen() const override { return false; }
+    void present(const pc::Frame&) override {}
+    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { clock.sleep_until(deadline); }
+    std::optional<std::uint8_t> read_key() override { return std::nullopt; }
+    void restore() override {}
+};
+
+std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_ptr<pc::Host>()> host)
+{
+    auto board = std::make_unique<pc::Pc>(pc::Pc::Devices{
+        .clock = &clock,
+        .font = checker_font,
+        .console = nullptr,
+        .attach_host = std::move(host),
+        .terminate = [](std::uint8_t) { throw 0; },
+    });
+    pc::plug_in(board.get());
+    return board;
+}
+
+void BM_ColumnStep(benchmark::State& state)
+{
+    pc::VirtualClock clock;
+    auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
+    set_video_mode(VIDEO_MODE_PANEL);
+    init_panel();
+    load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
+    std::uint8_t column = 0;
+    for (auto _ : state) {
+        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
+            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
+        }
+        shift_panel_left();
+        column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+    }
+}
+BENCHMARK(BM_ColumnStep)->Unit(benchmark::kMicrosecond);
+
+void BM_Scanout(benchmark::State& state)
+{
+    pc::VirtualClock clock;
+    auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
+    set_video_mode(VIDEO_MODE_PANEL);
+    init_panel();
+    pc::Frame frame;
+    for (auto _ : state) {
+        // A changed picture each time: the scanout cannot skip its work.
+        draw_led(static_cast<std::uint8_t>(state.iterations() % PANEL_COLUMNS), 3, state.iterations() % 2);
+        board->vga().scanout(frame);
+        benchmark::DoNotOptimize(frame.rgb.data());
+    }
+}
+BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
+
+// The program itself at /w0 with no screen: a key ends it after a second of
+// real time; the console polls (one a glyph) count the steps.
+class TimedKeyHost final : public pc::Host {
+public:
+    TimedKeyHost(pc::Clock& clock, long& polls) : clock_(clock), polls_(polls) {}
+    bool has_screen() const override { return false; }
+    void present(const pc::Frame&) override {}
+    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { clock.sleep_until(deadline); }
+    void restore() override {}
+    std::optional<std::uint8_t> read_key() override
+    {
+        ++polls_;
+        if (clock_.now() >= std::chrono::seconds(1)) {
+            return 'x';
+        }
+        return std::nullopt;
+    }
+
+private:
+    pc::Clock& clock_;
+    long& polls_;
+};
+
+void BM_HeadlessStepRate(benchmark::State& state)
+{
+    for (auto _ : state) {
+        pc::RealClock clock;
+        long polls = 0;
+        auto board = make_board(clock, [&] { return std::make_unique<TimedKeyHost>(clock, polls); });
+        char program[] = "RAVIK.EXE";
+        char text[] = "\x82\xA0\x82\xA2";
+        char option[] = "/w0";
+        char* argv[] = {program, text, option, nullptr};
+        try {
+            program_main(3, argv);
+        } catch (int) {
+        }
+        state.counters["steps_per_s"] =
+            static_cast<double>(polls * GLYPH_COLUMNS) / std::chrono::duration<double>(clock.now()).count();
+    }
+}
+BENCHMARK(BM_HeadlessStepRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
