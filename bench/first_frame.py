@@ -13,8 +13,8 @@ for _ in range(5):
         os.environ.update(LANG="C.UTF-8", TERM="xterm-256color", COLORTERM="truecolor")
         os.environ.pop("DISPLAY", None)
         os.environ.pop("WAYLAND_DISPLAY", None)
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         os.execv(ravik, [ravik, text])
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     seen = b""
     while True:
         r, _, _ = select.select([fd], [], [], 5)
