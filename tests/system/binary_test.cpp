@@ -1,0 +1,131 @@
+// The built program as a user runs it with pipes and files: the usage text's
+// bytes, and a headless run ended by a key from standard input.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    bool exited = false;
+    int status = -1;
+    std::string out;
+};
+
+// Runs the binary with stdin fed from `input` (then closed) and stdout and
+// stderr captured, no terminal and no display; kills it after timeout.
+Outcome run(std::vector<std::string> args, const std::string& input, std::chrono::milliseconds timeout,
+            bool close_stdin = true)
+{
+    const char* binary = std::getenv("RAVIK_BINARY");
+    Outcome o;
+    if (binary == nullptr) {
+        return o;
+    }
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(in[1]);
+        close(out[0]);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("LANG", "C.UTF-8", 1);
+        unsetenv("LC_ALL");
+        std::vector<char*> argv{const_cast<char*>(binary)};
+        for (auto& a : args) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execv(binary, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    if (!input.empty()) {
+        EXPECT_EQ(write(in[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    }
+    int keep_open = -1;
+    if (close_stdin) {
+        close(in[1]);
+    } else {
+        keep_open = in[1];
+    }
+    auto until = std::chrono::steady_clock::now() + timeout;
+    char buffer[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        o.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    if (keep_open >= 0) {
+        close(keep_open);
+    }
+    o.exited = WIFEXITED(status);
+    o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return o;
+}
+
+class Binary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("RAVIK_BINARY") == nullptr) {
+            GTEST_SKIP() << "RAVIK_BINARY not set";
+        }
+    }
+};
+
+TEST_F(Binary, UsageGoesThroughAPipeAsCodePage932Bytes)
+{
+    Outcome o = run({}, "", std::chrono::seconds(10));
+    ASSERT_TRUE(o.exited);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.starts_with("Ravikon for DOS/V version1.00\r\n"));
+    EXPECT_NE(o.out.find("\r\n\x81\x73\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x74\r\n"), std::string::npos);
+    EXPECT_TRUE(o.out.ends_with("20000)\r\n"));
+}
+
+TEST_F(Binary, AHeadlessRunEndsOnAKeyFromStandardInput)
+{
+    Outcome o = run({"テスト", "/w0"}, "x", std::chrono::seconds(20));
+    ASSERT_TRUE(o.exited) << "killed after the timeout";
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "");  // nothing drawn, nothing said
+}
+
+TEST_F(Binary, AnOpenPipeWithNothingInItIsNoKey)
+{
+    // The pipe stays open and empty: the program keeps scrolling.
+    Outcome o = run({"テスト", "/w0"}, "", std::chrono::milliseconds(500), false);
+    EXPECT_FALSE(o.exited);
+}
+
+}  // namespace
