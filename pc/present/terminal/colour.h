@@ -1,0 +1,50 @@
+// The colours a terminal can be asked for: 24-bit RGB, an index into the
+// xterm 256-colour palette, or one of the 16 ANSI colours, and the SGR
+// parameters that select each as a cell's foreground or background.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace pc::terminal {
+
+enum class ColourDepth { ansi16, xterm256, truecolour };
+
+// What a cell half shows, after reduction to the terminal's depth: 0x00RRGGBB
+// in truecolour, else a palette index; or the terminal's own background.
+using TermColour = std::uint32_t;
+inline constexpr TermColour DEFAULT_COLOUR = 0xFF000000;
+
+// The depth from $COLORTERM, $TERM and terminfo's `colors` (-1 if unknown).
+ColourDepth detect_colour_depth(const char* colorterm, const char* term, int terminfo_colours);
+
+// The xterm palette entry nearest to rgb among the 6x6x6 cube (16-231) and
+// the grey ramp (232-255); entries 0-15 are left out, since each user sets
+// those to taste.
+std::uint8_t nearest_xterm256(std::uint32_t rgb);
+
+// The ANSI colour (0-7 normal, 8-15 bright) of rgb's hue and intensity.
+std::uint8_t nearest_ansi16(std::uint32_t rgb);
+
+// Reduces picture colours to one depth, remembering the few a frame uses.
+class ColourReducer {
+public:
+    explicit ColourReducer(ColourDepth depth) : depth_(depth) {}
+
+    ColourDepth depth() const { return depth_; }
+    TermColour reduce(std::uint32_t rgb);
+
+    // Appends the SGR parameters ("38;2;r;g;b", "48;5;n", "39", ...) that
+    // select colour as the foreground or the background.
+    void append_foreground(std::string& out, TermColour colour) const;
+    void append_background(std::string& out, TermColour colour) const;
+
+private:
+    void append(std::string& out, TermColour colour, bool background) const;
+
+    ColourDepth depth_ = ColourDepth::truecolour;
+    std::unordered_map<std::uint32_t, TermColour> reduced_;
+};
+
+}  // namespace pc::terminal

@@ -1,0 +1,248 @@
+#include "pc/present/terminal/screen_encoder.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace pc::terminal {
+
+namespace {
+
+constexpr std::string_view CSI = "\x1b[";
+constexpr std::string_view UPPER_HALF = "\u2580";
+constexpr std::string_view LOWER_HALF = "\u2584";
+// SGR reset, cursor home, erase the whole display (in the default colours).
+constexpr std::string_view CLEAR = "\x1b[0m\x1b[H\x1b[2J";
+
+// The most cells one row is tried shifted by, and how many fewer cells the
+// shift must leave to write for its DCH to pay.
+constexpr int MAX_SHIFT_CELLS = 8;
+constexpr int SHIFT_MIN_SAVING_CELLS = 2;
+// Unchanged runs up to this long are weighed against a cursor move.
+constexpr int MAX_REWRITE_CELLS = 4;
+
+void append_number(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+void ScreenEncoder::resize(int columns, int rows)
+{
+    columns_ = std::max(columns, 0);
+    rows_ = std::max(rows, 0);
+    shown_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
+    wanted_.assign(static_cast<std::size_t>(columns_), Cell{});
+    full_redraw_ = true;
+}
+
+void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
+{
+    // Integer division truncates towards zero, so this centres a picture
+    // smaller than the screen and crops one larger around its middle alike.
+    picture_left_ = (columns_ - picture.columns()) / 2;
+    picture_top_ = (rows_ - picture.rows()) / 2;
+    if (full_redraw_) {
+        clear_screen(out);
+    }
+    for (int row = 0; row < rows_; ++row) {
+        wanted_row(picture, row);
+        if (std::equal(wanted_.begin(), wanted_.end(), shown_row(row))) {
+            continue;
+        }
+        shift_if_cheaper(picture, row, out);
+        write_changes(row, out);
+    }
+}
+
+void ScreenEncoder::clear_screen(std::string& out)
+{
+    out += CLEAR;
+    std::fill(shown_.begin(), shown_.end(), Cell{});
+    pen_ = Pen{DEFAULT_COLOUR, DEFAULT_COLOUR};
+    cursor_known_ = true;
+    cursor_row_ = 0;
+    cursor_column_ = 0;
+    full_redraw_ = false;
+}
+
+void ScreenEncoder::wanted_row(const CellPicture& picture, int row)
+{
+    const int picture_row = row - picture_top_;
+    for (int column = 0; column < columns_; ++column) {
+        const int picture_column = column - picture_left_;
+        const bool inside = picture_row >= 0 && picture_row < picture.rows() && picture_column >= 0 &&
+                            picture_column < picture.columns();
+        wanted_[static_cast<std::size_t>(column)] = inside ? picture.at(picture_column, picture_row) : Cell{};
+    }
+}
+
+// DCH at the picture's left edge pulls everything from there to the screen's
+// right edge left by k cells and lets k blank cells in at the right.  With
+// the SGR background at the default those blanks match the right margin, so
+// the shift is valid whether or not the picture reaches the edge.
+void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::string& out)
+{
+    const int start = std::max(picture_left_, 0);
+    const int end = std::min(picture_left_ + picture.columns(), columns_);
+    if (end - start < 2) {
+        return;
+    }
+    const Cell* shown = shown_row(row);
+    auto differing = [&](int k) {
+        int count = 0;
+        for (int column = start; column < columns_; ++column) {
+            const int from = column + k;
+            const Cell& after = from < columns_ ? shown[from] : Cell{};
+            count += after == wanted_[static_cast<std::size_t>(column)] ? 0 : 1;
+        }
+        return count;
+    };
+    const int unshifted = differing(0);
+    int best_k = 0;
+    int best = unshifted;
+    for (int k = 1; k <= std::min(MAX_SHIFT_CELLS, end - start - 1); ++k) {
+        const int count = differing(k);
+        if (count < best) {
+            best = count;
+            best_k = k;
+        }
+    }
+    if (best_k == 0 || best + SHIFT_MIN_SAVING_CELLS >= unshifted) {
+        return;
+    }
+    move_cursor(row, start, out);
+    if (pen_.background != DEFAULT_COLOUR) {
+        out += CSI;
+        out += "49m";
+        pen_.background = DEFAULT_COLOUR;
+    }
+    out += CSI;
+    if (best_k > 1) {
+        append_number(out, best_k);
+    }
+    out += 'P';
+    Cell* line = shown_row(row);
+    std::copy(line + start + best_k, line + columns_, line + start);
+    std::fill(line + columns_ - best_k, line + columns_, Cell{});
+}
+
+void ScreenEncoder::write_changes(int row, std::string& out)
+{
+    Cell* shown = shown_row(row);
+    for (int column = 0; column < columns_; ++column) {
+        const Cell& wanted = wanted_[static_cast<std::size_t>(column)];
+        if (shown[column] == wanted) {
+            continue;
+        }
+        move_cursor(row, column, out);
+        write_cell(wanted, pen_, out);
+        shown[column] = wanted;
+        cursor_column_ = column + 1;
+        if (cursor_column_ == columns_) {
+            cursor_known_ = false;
+        }
+    }
+}
+
+void ScreenEncoder::move_cursor(int row, int column, std::string& out)
+{
+    if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) {
+        return;
+    }
+    std::string move;
+    if (cursor_known_ && cursor_row_ == row && cursor_column_ < column) {
+        const int gap = column - cursor_column_;
+        move += CSI;
+        if (gap > 1) {
+            append_number(move, gap);
+        }
+        move += 'C';
+        // Rewriting a short unchanged run can be shorter than CUF when the
+        // pen already has its colours.
+        if (gap <= MAX_REWRITE_CELLS) {
+            scratch_.clear();
+            Pen pen = pen_;
+            const Cell* shown = shown_row(row);
+            for (int c = cursor_column_; c < column; ++c) {
+                write_cell(shown[c], pen, scratch_);
+            }
+            if (scratch_.size() < move.size()) {
+                out += scratch_;
+                pen_ = pen;
+                cursor_column_ = column;
+                return;
+            }
+        }
+    } else {
+        move += CSI;
+        append_number(move, row + 1);
+        if (column > 0) {
+            move += ';';
+            append_number(move, column + 1);
+        }
+        move += 'H';
+    }
+    out += move;
+    cursor_known_ = true;
+    cursor_row_ = row;
+    cursor_column_ = column;
+}
+
+// A cell of one colour is a space in that background, or an upper half
+// block in that foreground when the pen already has it.  A two-colour cell
+// is "▀" or its mirror "▄", whichever needs fewer colours changed.
+void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) const
+{
+    if (cell.upper == cell.lower) {
+        const TermColour colour = cell.upper;
+        if (pen.background == colour) {
+            out += ' ';
+        } else if (colour != DEFAULT_COLOUR && pen.foreground == colour) {
+            out += UPPER_HALF;
+        } else {
+            set_pen(pen.foreground.value_or(DEFAULT_COLOUR), colour, pen, out);
+            out += ' ';
+        }
+        return;
+    }
+    auto changes = [&pen](TermColour foreground, TermColour background) {
+        return (pen.foreground == foreground ? 0 : 1) + (pen.background == background ? 0 : 1);
+    };
+    // The default colour exists only as a background: "▀" or "▄" in the
+    // default foreground would show the text colour.
+    const bool upper_drawable = cell.upper != DEFAULT_COLOUR;
+    const bool lower_drawable = cell.lower != DEFAULT_COLOUR;
+    if (upper_drawable && (!lower_drawable || changes(cell.upper, cell.lower) <= changes(cell.lower, cell.upper))) {
+        set_pen(cell.upper, cell.lower, pen, out);
+        out += UPPER_HALF;
+    } else {
+        set_pen(cell.lower, cell.upper, pen, out);
+        out += LOWER_HALF;
+    }
+}
+
+void ScreenEncoder::set_pen(TermColour foreground, TermColour background, Pen& pen, std::string& out) const
+{
+    const bool foreground_changes = pen.foreground != foreground;
+    const bool background_changes = pen.background != background;
+    if (!foreground_changes && !background_changes) {
+        return;
+    }
+    out += CSI;
+    if (foreground == DEFAULT_COLOUR && background == DEFAULT_COLOUR) {
+        out += '0';
+    } else {
+        if (foreground_changes) {
+            colours_.append_foreground(out, foreground);
+        }
+        if (foreground_changes && background_changes) {
+            out += ';';
+        }
+        if (background_changes) {
+            colours_.append_background(out, background);
+        }
+    }
+    out += 'm';
+    pen.foreground = foreground;
+    pen.background = background;
+}
+
+}  // namespace pc::terminal

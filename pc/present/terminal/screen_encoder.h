@@ -1,0 +1,75 @@
+// Turns the cell picture into the bytes that make a terminal show it,
+// writing only what differs from what the terminal shows already.
+//
+// The encoder keeps a model of the terminal's screen (each cell's colours)
+// and of its SGR colours and cursor.  The picture is centred on the screen;
+// a smaller screen shows the middle of it; the margins are left blank, in
+// the terminal's own background.  For each row that differs it writes the
+// cells that changed, skipping unchanged runs by a cursor move where that is
+// shorter than rewriting them.  A row that is the shown row moved left by a
+// few cells, as every row of a scrolling sign is after a column step, goes
+// out as a DCH (delete character) at the picture's left edge and the few
+// cells that come in at its right.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/present/terminal/cell_picture.h"
+#include "pc/present/terminal/colour.h"
+
+namespace pc::terminal {
+
+class ScreenEncoder {
+public:
+    explicit ScreenEncoder(const ColourReducer& colours) : colours_(colours) {}
+
+    // The terminal's size in cells; the next encode clears and redraws.
+    void resize(int columns, int rows);
+    // The screen's contents are unknown (after a suspension, say): the next
+    // encode clears and redraws.
+    void invalidate() { full_redraw_ = true; }
+
+    // Appends to out what turns the screen into picture.
+    void encode(const CellPicture& picture, std::string& out);
+
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+
+private:
+    // The SGR colours in force; nullopt where unknown.
+    struct Pen {
+        std::optional<TermColour> foreground;
+        std::optional<TermColour> background;
+    };
+
+    void clear_screen(std::string& out);
+    void wanted_row(const CellPicture& picture, int row);
+    void shift_if_cheaper(const CellPicture& picture, int row, std::string& out);
+    void write_changes(int row, std::string& out);
+    void move_cursor(int row, int column, std::string& out);
+    void write_cell(const Cell& cell, Pen& pen, std::string& out) const;
+    void set_pen(TermColour foreground, TermColour background, Pen& pen, std::string& out) const;
+    Cell* shown_row(int row) { return shown_.data() + static_cast<std::size_t>(row) * columns_; }
+
+    const ColourReducer& colours_;
+    int columns_ = 0;
+    int rows_ = 0;
+    bool full_redraw_ = true;
+    std::vector<Cell> shown_;
+    std::vector<Cell> wanted_;
+    // The screen column and row of the picture's cell (0, 0); negative when
+    // the screen is the smaller.
+    int picture_left_ = 0;
+    int picture_top_ = 0;
+    Pen pen_;
+    // Where the cursor is; unknown after a write into the last column, where
+    // terminals differ on whether it waits to wrap.
+    bool cursor_known_ = false;
+    int cursor_row_ = 0;
+    int cursor_column_ = 0;
+    std::string scratch_;
+};
+
+}  // namespace pc::terminal

@@ -1,0 +1,252 @@
+#include "pc/present/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace pc::terminal {
+
+namespace {
+
+// Alternate screen (DECSET 1049, which also saves the cursor), cursor
+// hidden (DECTCEM), default colours, home, erase display.
+constexpr std::string_view ENTER_SCREEN = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+// Default colours, cursor shown, back to the normal screen.
+constexpr std::string_view LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+constexpr char EVENT_RESIZED = 'W';
+constexpr char EVENT_CONTINUED = 'C';
+
+// Signals that end the process by default, and whose end must not leave the
+// terminal in raw mode on the alternate screen.
+constexpr std::array<int, 8> FATAL_SIGNALS{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+// All a handler needs, set up before the handlers go in.  The byte strings
+// are fixed arrays so that no handler touches the allocator.
+struct SignalShared {
+    volatile sig_atomic_t active = 0;
+    int tty_fd = -1;
+    int output_fd = -1;
+    int pipe_read = -1;
+    int pipe_write = -1;
+    termios saved{};
+    termios raw{};
+    std::array<char, 64> enter{};
+    std::size_t enter_length = 0;
+    std::array<char, 64> leave{};
+    std::size_t leave_length = 0;
+    struct sigaction previous_fatal[FATAL_SIGNALS.size()]{};
+    struct sigaction previous_tstp{};
+    struct sigaction previous_cont{};
+    struct sigaction previous_winch{};
+};
+
+SignalShared shared;
+
+void write_all(int fd, const char* bytes, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n > 0) {
+            bytes += n;
+            length -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, -1);
+        } else if (n < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
+// Async-signal-safe: write(2), tcsetattr(3).
+void give_back_terminal()
+{
+    if (shared.output_fd >= 0) {
+        write_all(shared.output_fd, shared.leave.data(), shared.leave_length);
+    }
+    ::tcsetattr(shared.tty_fd, TCSANOW, &shared.saved);
+}
+
+void take_terminal()
+{
+    ::tcsetattr(shared.tty_fd, TCSANOW, &shared.raw);
+    if (shared.output_fd >= 0) {
+        write_all(shared.output_fd, shared.enter.data(), shared.enter_length);
+    }
+}
+
+void notify(char event)
+{
+    const int saved_errno = errno;
+    [[maybe_unused]] const ssize_t n = ::write(shared.pipe_write, &event, 1);
+    errno = saved_errno;
+}
+
+void on_fatal_signal(int signal_number)
+{
+    if (shared.active != 0) {
+        shared.active = 0;
+        give_back_terminal();
+    }
+    // SA_RESETHAND has put the default action back; the signal, blocked
+    // while this runs, is delivered as soon as the handler returns.
+    ::raise(signal_number);
+}
+
+void on_stop_signal(int)
+{
+    const int saved_errno = errno;
+    if (shared.active != 0) {
+        give_back_terminal();
+    }
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    ::sigemptyset(&stop.sa_mask);
+    struct sigaction ours {};
+    ::sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp;
+    ::sigemptyset(&tstp);
+    ::sigaddset(&tstp, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    ::raise(SIGTSTP);
+    // Stopped here until SIGCONT, whose handler takes the terminal again.
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    errno = saved_errno;
+}
+
+void on_continue(int)
+{
+    const int saved_errno = errno;
+    // Only the foreground job may set the terminal's modes; a job continued
+    // in the background would just be stopped again by SIGTTOU.
+    if (shared.active != 0 && ::tcgetpgrp(shared.tty_fd) == ::getpgrp()) {
+        take_terminal();
+    }
+    errno = saved_errno;
+    notify(EVENT_CONTINUED);
+}
+
+void on_resize(int) { notify(EVENT_RESIZED); }
+
+void install(int signal_number, void (*handler)(int), int flags, struct sigaction* previous)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    ::sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(signal_number, &action, previous);
+}
+
+std::size_t copy_into(std::array<char, 64>& into, std::string_view bytes)
+{
+    std::memcpy(into.data(), bytes.data(), bytes.size());
+    return bytes.size();
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession(SessionKind kind, int tty_fd, int output_fd, bool keys_from_tty)
+{
+    if (shared.tty_fd >= 0) {
+        throw std::logic_error("a terminal session is open already");
+    }
+    termios saved{};
+    if (::tcgetattr(tty_fd, &saved) != 0) {
+        throw std::runtime_error("not a terminal");
+    }
+    int pipe_fds[2] = {-1, -1};
+    if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error("no pipe for signals");
+    }
+
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (keys_from_tty) {
+        raw.c_cc[VINTR] = _POSIX_VDISABLE;
+        raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+    }
+
+    shared.tty_fd = tty_fd;
+    shared.output_fd = kind == SessionKind::screen ? output_fd : -1;
+    shared.pipe_read = pipe_fds[0];
+    shared.pipe_write = pipe_fds[1];
+    shared.saved = saved;
+    shared.raw = raw;
+    shared.enter_length = kind == SessionKind::screen ? copy_into(shared.enter, ENTER_SCREEN) : 0;
+    shared.leave_length = kind == SessionKind::screen ? copy_into(shared.leave, LEAVE_SCREEN) : 0;
+
+    for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) {
+        install(FATAL_SIGNALS[i], on_fatal_signal, SA_RESETHAND, &shared.previous_fatal[i]);
+    }
+    install(SIGTSTP, on_stop_signal, SA_RESTART, &shared.previous_tstp);
+    install(SIGCONT, on_continue, SA_RESTART, &shared.previous_cont);
+    install(SIGWINCH, on_resize, SA_RESTART, &shared.previous_winch);
+
+    active_ = true;
+    shared.active = 1;
+    take_terminal();
+}
+
+TerminalSession::~TerminalSession() { restore(); }
+
+void TerminalSession::restore()
+{
+    if (!active_) {
+        return;
+    }
+    active_ = false;
+    shared.active = 0;
+    if (shared.output_fd >= 0) {
+        write_all(shared.output_fd, shared.leave.data(), shared.leave_length);
+    }
+    // Keys typed at the sign are the sign's: none leak to the shell.
+    ::tcsetattr(shared.tty_fd, TCSAFLUSH, &shared.saved);
+
+    for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) {
+        ::sigaction(FATAL_SIGNALS[i], &shared.previous_fatal[i], nullptr);
+    }
+    ::sigaction(SIGTSTP, &shared.previous_tstp, nullptr);
+    ::sigaction(SIGCONT, &shared.previous_cont, nullptr);
+    ::sigaction(SIGWINCH, &shared.previous_winch, nullptr);
+    ::close(shared.pipe_read);
+    ::close(shared.pipe_write);
+    shared = SignalShared{};
+}
+
+int TerminalSession::event_fd() const { return shared.pipe_read; }
+
+TerminalSession::Events TerminalSession::take_events()
+{
+    Events events;
+    if (!active_) {
+        return events;
+    }
+    std::array<char, 64> buffer{};
+    ssize_t n = 0;
+    while ((n = ::read(shared.pipe_read, buffer.data(), buffer.size())) > 0 || (n < 0 && errno == EINTR)) {
+        for (ssize_t i = 0; i < n; ++i) {
+            events.resized = events.resized || buffer[static_cast<std::size_t>(i)] == EVENT_RESIZED;
+            events.continued = events.continued || buffer[static_cast<std::size_t>(i)] == EVENT_CONTINUED;
+        }
+    }
+    return events;
+}
+
+void TerminalSession::write(std::string_view bytes) const
+{
+    if (active_ && shared.output_fd >= 0) {
+        write_all(shared.output_fd, bytes.data(), bytes.size());
+    }
+}
+
+}  // namespace pc::terminal
