@@ -2,8 +2,12 @@
 // extensions), the locale's charset and Unicode, through glibc iconv.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "pc/text/iconv_converter.h"
 
 namespace pc::text {
 
@@ -21,13 +25,41 @@ bool locale_is_c();
 std::string argument_to_cp932(std::string_view argument);
 
 // Text typed in the locale's charset (one or more whole characters) to CP932.
+// A character with no CP932 form becomes GETA_MARK; a byte that is no
+// character of the locale passes as it is.
 std::string locale_to_cp932(std::string_view typed);
 
-// UTF-8 (an input method's text) to CP932.
+// UTF-8 (an input method's text) to CP932, as locale_to_cp932 does.
 std::string utf8_to_cp932(std::string_view utf8);
 
 // CP932 bytes to the locale's charset, for display on a terminal.  Bytes that
-// do not form a CP932 character pass through as they are.
+// do not form a CP932 character pass through as they are; a character the
+// locale's charset cannot show becomes '?'.  In a CP932 or the C/POSIX
+// locale everything passes unchanged.
 std::string cp932_to_locale(std::string_view cp932);
+
+// What to do with text that is not valid in its charset.
+enum class InvalidText {
+    PassWhole,  // give the whole text back unchanged
+    PassBytes,  // pass each offending byte on as it is and go on
+};
+
+// The conversions above with the charset named rather than the locale's.
+std::string charset_to_cp932(std::string_view text, const char* charset, InvalidText invalid);
+std::string cp932_to_charset(std::string_view cp932, const char* charset);
+
+// One double-byte CP932 code at a time to its Unicode character, for the
+// DOS/V font service: the NEC and IBM extensions have no JIS X 0208 code.
+class Cp932Decoder {
+public:
+    Cp932Decoder();
+
+    // The character of a two-byte code (lead byte high), or nothing when
+    // CP932 defines no character there.
+    std::optional<char32_t> decode(std::uint16_t code);
+
+private:
+    IconvConverter to_utf32_;
+};
 
 }  // namespace pc::text

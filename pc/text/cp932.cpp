@@ -1,0 +1,143 @@
+#include "pc/text/cp932.h"
+
+#include <langinfo.h>
+#include <strings.h>
+
+#include <array>
+#include <cstring>
+
+namespace pc::text {
+
+namespace {
+
+const char* const CP932 = "CP932";
+// Every conversion goes through UTF-32 so that a character the target cannot
+// show (replaced) is told apart from bytes the source does not allow (passed).
+const char* const UTF32 = "UTF-32LE";
+constexpr std::size_t UTF32_CHARACTER_BYTES = 4;
+constexpr char NO_LOCALE_FORM = '?';
+
+// glibc's name for the charset of the C and POSIX locales.
+const char* const C_LOCALE_CHARSET = "ANSI_X3.4-1968";
+
+// Names glibc gives Shift-JIS charsets; a Shift_JIS locale is served as
+// CP932, which is what DOS/V means by it.
+constexpr std::array CP932_CHARSETS = {"CP932", "WINDOWS-31J", "SHIFT_JIS", "SHIFT-JIS", "SJIS", "MS_KANJI"};
+
+const char* locale_charset() { return nl_langinfo(CODESET); }
+
+// Converts UTF-32 text that came out of a decoder, putting `replacement` in
+// place of each character the encoder's charset has no form for.
+void encode(IconvConverter& encoder, std::string_view utf32, std::string_view replacement, std::string& output)
+{
+    while (!utf32.empty()) {
+        IconvConverter::Result result = encoder.convert(utf32, output);
+        utf32.remove_prefix(result.consumed_bytes);
+        if (result.stop == IconvConverter::Stop::End) {
+            return;
+        }
+        output.append(replacement);
+        utf32.remove_prefix(UTF32_CHARACTER_BYTES);
+    }
+}
+
+// Decodes `text` from the decoder's charset and encodes it again; bytes the
+// decoder rejects are passed on or, for InvalidText::PassWhole, make the whole
+// text come back unchanged.
+std::string transcode(std::string_view text, IconvConverter& decoder, IconvConverter& encoder,
+                      std::string_view replacement, InvalidText invalid)
+{
+    std::string output;
+    output.reserve(text.size());
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        std::string utf32;
+        IconvConverter::Result decoded = decoder.convert(rest, utf32);
+        encode(encoder, utf32, replacement, output);
+        rest.remove_prefix(decoded.consumed_bytes);
+        if (decoded.stop == IconvConverter::Stop::End) {
+            break;
+        }
+        if (invalid == InvalidText::PassWhole) {
+            return std::string(text);
+        }
+        output.push_back(rest.front());
+        rest.remove_prefix(1);
+    }
+    return output;
+}
+
+}  // namespace
+
+bool locale_is_cp932()
+{
+    const char* charset = locale_charset();
+    for (const char* name : CP932_CHARSETS) {
+        if (strcasecmp(charset, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool locale_is_c() { return std::strcmp(locale_charset(), C_LOCALE_CHARSET) == 0; }
+
+std::string charset_to_cp932(std::string_view text, const char* charset, InvalidText invalid)
+{
+    IconvConverter decoder(UTF32, charset);
+    IconvConverter encoder(CP932, UTF32);
+    return transcode(text, decoder, encoder, GETA_MARK, invalid);
+}
+
+std::string cp932_to_charset(std::string_view cp932, const char* charset)
+{
+    IconvConverter decoder(UTF32, CP932);
+    IconvConverter encoder(charset, UTF32);
+    return transcode(cp932, decoder, encoder, std::string_view(&NO_LOCALE_FORM, 1), InvalidText::PassBytes);
+}
+
+std::string argument_to_cp932(std::string_view argument)
+{
+    if (locale_is_c() || locale_is_cp932()) {
+        return std::string(argument);
+    }
+    return charset_to_cp932(argument, locale_charset(), InvalidText::PassWhole);
+}
+
+std::string locale_to_cp932(std::string_view typed)
+{
+    if (locale_is_c() || locale_is_cp932()) {
+        return std::string(typed);
+    }
+    return charset_to_cp932(typed, locale_charset(), InvalidText::PassBytes);
+}
+
+std::string utf8_to_cp932(std::string_view utf8) { return charset_to_cp932(utf8, "UTF-8", InvalidText::PassBytes); }
+
+std::string cp932_to_locale(std::string_view cp932)
+{
+    if (locale_is_c() || locale_is_cp932()) {
+        return std::string(cp932);
+    }
+    return cp932_to_charset(cp932, locale_charset());
+}
+
+Cp932Decoder::Cp932Decoder() : to_utf32_(UTF32, CP932) {}
+
+std::optional<char32_t> Cp932Decoder::decode(std::uint16_t code)
+{
+    const std::array<char, 2> bytes = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    std::string utf32;
+    IconvConverter::Result result = to_utf32_.convert(std::string_view(bytes.data(), bytes.size()), utf32);
+    // Both bytes must make one character: a single-byte lead would give two.
+    if (result.stop != IconvConverter::Stop::End || utf32.size() != UTF32_CHARACTER_BYTES) {
+        return std::nullopt;
+    }
+    char32_t character = 0;
+    for (std::size_t i = UTF32_CHARACTER_BYTES; i-- > 0;) {
+        character = (character << 8) | static_cast<unsigned char>(utf32[i]);
+    }
+    return character;
+}
+
+}  // namespace pc::text
