@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -20,8 +22,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The folders find_font_files() looks in, in order: the X11 bitmap font
+// folders (for shnmk16.pcf.gz and f16.pcf.gz) and Unifont's.  Besides the
+// Debian ones, each folder of $XDG_DATA_DIRS (default /usr/local/share and
+// /usr/share) is searched.
+struct FontFolders {
+    std::vector<std::string> bitmap_fonts;
+    std::vector<std::string> unifont;
+};
+FontFolders font_folders();
+
 // Looks for the font files in the system's font folders.  Throws FontMissing.
 FontFiles find_font_files();
+FontFiles find_font_files(const FontFolders& folders);
 
 class DosvFont {
 public:
@@ -37,6 +50,10 @@ public:
     // sizes write nothing and return false.
     bool read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
                       std::uint8_t* destination);
+
+private:
+    class Fonts;
+    std::unique_ptr<Fonts> fonts_;
 };
 
 }  // namespace pc

@@ -1,0 +1,132 @@
+// The DOS/V font service.  A DOS/V video BIOS answers INT 10h AX=1800h with
+// the pattern of a double-byte character from its font ROM or font driver.
+// Here the JIS X 0208 characters come from Shinonome's 16-dot gothic by their
+// JIS code.  CP932's own additions (NEC row 13 and the IBM kanji in both of
+// their places) have no JIS X 0208 code: they go through iconv to Unicode and
+// come from efont, whose kanji are Shinonome's design, or, for the few it
+// lacks, from Unifont.  Each font is opened on the first request that needs
+// it; a font file that cannot be read serves no patterns, as a DOS/V machine
+// without its font driver would.
+#include "pc/dosv/dosv_font.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "pc/dosv/bitmap_face.h"
+#include "pc/dosv/cell_pattern.h"
+#include "pc/dosv/shift_jis.h"
+#include "pc/dosv/unifont_hex.h"
+#include "pc/text/cp932.h"
+
+namespace pc {
+
+namespace {
+
+// A font that is opened once, on first use; when opening fails it stays
+// closed rather than being tried again on every request.
+template <typename Font>
+class OpenedOnce {
+public:
+    template <typename Open>
+    Font* get(Open open)
+    {
+        if (!tried_) {
+            tried_ = true;
+            try {
+                font_ = open();
+            } catch (const std::exception&) {
+                // Left closed: the requests it would serve write nothing.
+            }
+        }
+        return font_.get();
+    }
+
+private:
+    bool tried_ = false;
+    std::unique_ptr<Font> font_;
+};
+
+}  // namespace
+
+class DosvFont::Fonts {
+public:
+    explicit Fonts(FontFiles files) : files_(std::move(files)) {}
+
+    std::optional<CellPattern> jis_x0208_cell(std::uint16_t code)
+    {
+        BitmapFace* face = jis_x0208_.get([this] {
+            return std::make_unique<BitmapFace>(library(), files_.jis_x0208, BitmapFace::Encoding::JisX0208);
+        });
+        return face != nullptr ? face->cell(jis_from_shift_jis(code)) : std::nullopt;
+    }
+
+    std::optional<CellPattern> extension_cell(std::uint16_t code)
+    {
+        text::Cp932Decoder* decoder = decoder_.get([] { return std::make_unique<text::Cp932Decoder>(); });
+        std::optional<char32_t> character = decoder != nullptr ? decoder->decode(code) : std::nullopt;
+        if (!character) {
+            return std::nullopt;
+        }
+        BitmapFace* face = unicode_.get([this] {
+            return std::make_unique<BitmapFace>(library(), files_.unicode, BitmapFace::Encoding::Unicode);
+        });
+        if (face != nullptr) {
+            if (std::optional<CellPattern> cell = face->cell(*character)) {
+                return cell;
+            }
+        }
+        UnifontHex* unifont = unifont_.get([this] { return std::make_unique<UnifontHex>(files_.unifont_jp); });
+        return unifont != nullptr ? unifont->cell(*character) : std::nullopt;
+    }
+
+private:
+    const FreeTypeLibrary& library()
+    {
+        if (!library_) {
+            library_ = std::make_unique<FreeTypeLibrary>();
+        }
+        return *library_;
+    }
+
+    FontFiles files_;
+    // The library is declared before the faces so that it is done last.
+    std::unique_ptr<FreeTypeLibrary> library_;
+    OpenedOnce<BitmapFace> jis_x0208_;
+    OpenedOnce<BitmapFace> unicode_;
+    OpenedOnce<UnifontHex> unifont_;
+    OpenedOnce<text::Cp932Decoder> decoder_;
+};
+
+DosvFont::DosvFont(FontFiles files) : fonts_(std::make_unique<Fonts>(std::move(files))) {}
+
+DosvFont::~DosvFont() = default;
+
+bool DosvFont::read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination)
+{
+    if (width != CellPattern::WIDTH_DOTS || height != CellPattern::HEIGHT_DOTS) {
+        return false;
+    }
+    std::optional<CellPattern> cell;
+    switch (cp932_area(code)) {
+    case Cp932Area::JisX0208:
+        cell = fonts_->jis_x0208_cell(code);
+        break;
+    case Cp932Area::NecSpecial:
+    case Cp932Area::NecSelectedIbm:
+    case Cp932Area::Ibm:
+        cell = fonts_->extension_cell(code);
+        break;
+    case Cp932Area::UserDefined:
+    case Cp932Area::NotDoubleByte:
+        break;
+    }
+    if (!cell) {
+        return false;
+    }
+    std::copy(cell->bytes.begin(), cell->bytes.end(), destination);
+    return true;
+}
+
+}  // namespace pc

@@ -1,0 +1,120 @@
+// Finding the font files, and the one-line message when one is missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "pc/dosv/dosv_font.h"
+
+namespace pc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FontFolderTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() /
+                ("ravik-fonts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        for (const char* folder : {"early", "late", "unifont"}) {
+            fs::create_directories(root_ / folder);
+        }
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string folder(const char* name) const { return (root_ / name).string(); }
+    void put(const char* folder_name, const char* file_name) const { std::ofstream(root_ / folder_name / file_name) << "x"; }
+    FontFolders folders() const { return FontFolders{{folder("early"), folder("late")}, {folder("unifont")}}; }
+
+    // The message of the FontMissing find_font_files throws, or nothing.
+    std::optional<std::string> missing_message() const
+    {
+        try {
+            find_font_files(folders());
+        } catch (const FontMissing& missing) {
+            return missing.what();
+        }
+        return std::nullopt;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(FontFolderTree, FindsEachFileInTheFirstFolderThatHasIt)
+{
+    put("late", "shnmk16.pcf.gz");
+    put("early", "f16.pcf.gz");
+    put("late", "f16.pcf.gz");
+    put("unifont", "unifont_jp.hex");
+    const FontFiles files = find_font_files(folders());
+    EXPECT_EQ(files.jis_x0208, folder("late") + "/shnmk16.pcf.gz");
+    EXPECT_EQ(files.unicode, folder("early") + "/f16.pcf.gz");
+    EXPECT_EQ(files.unifont_jp, folder("unifont") + "/unifont_jp.hex");
+}
+
+TEST_F(FontFolderTree, NamesTheMissingFileAndItsPackage)
+{
+    EXPECT_EQ(missing_message(),
+              "ravik: the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)");
+    put("early", "shnmk16.pcf.gz");
+    // A folder of that name is no font.
+    fs::create_directory(root_ / "late" / "f16.pcf.gz");
+    EXPECT_EQ(missing_message(),
+              "ravik: the 16-dot Unicode font f16.pcf.gz is not installed (Debian package xfonts-efont-unicode)");
+    put("early", "f16.pcf.gz");
+    // Unifont is looked for in its own folders only.
+    put("early", "unifont_jp.hex");
+    EXPECT_EQ(missing_message(), "ravik: the Unicode font unifont_jp.hex is not installed (Debian package unifont)");
+    put("unifont", "unifont_jp.hex");
+    EXPECT_EQ(missing_message(), std::nullopt);
+}
+
+class XdgDataDirs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const char* value = std::getenv("XDG_DATA_DIRS")) {
+            saved_ = value;
+        }
+    }
+    void TearDown() override
+    {
+        if (saved_) {
+            setenv("XDG_DATA_DIRS", saved_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_DIRS");
+        }
+    }
+    std::optional<std::string> saved_;
+};
+
+TEST_F(XdgDataDirs, AddFoldersAfterTheDebianOnes)
+{
+    setenv("XDG_DATA_DIRS", "/opt/a:relative::/usr/share:/opt/b", 1);
+    const FontFolders with_list = font_folders();
+    EXPECT_EQ(with_list.bitmap_fonts,
+              (std::vector<std::string>{"/usr/share/fonts/X11/misc", "/usr/local/share/fonts/X11/misc",
+                                        "/opt/a/fonts/X11/misc", "/opt/b/fonts/X11/misc"}));
+    EXPECT_EQ(with_list.unifont, (std::vector<std::string>{"/usr/share/unifont", "/opt/a/unifont", "/opt/b/unifont"}));
+
+    unsetenv("XDG_DATA_DIRS");
+    const FontFolders by_default = font_folders();
+    EXPECT_EQ(by_default.unifont, (std::vector<std::string>{"/usr/share/unifont", "/usr/local/share/unifont"}));
+}
+
+TEST(InstalledFonts, AreFound)
+{
+    const FontFiles files = find_font_files();
+    for (const std::string& path : {files.jis_x0208, files.unicode, files.unifont_jp}) {
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    }
+}
+
+}  // namespace
+}  // namespace pc
