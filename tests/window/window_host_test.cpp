@@ -1,0 +1,259 @@
+// The window host on a private X server: what the window shows is read back
+// from the X server, as a user would see it.
+#include "pc/present/window/window_host.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/vga/frame.h"
+#include "x_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ravik_test::Picture;
+
+constexpr std::uint32_t BLACK = 0x000000;
+
+// The wall clock, as the PC's own gives it.
+class WallClock final : public pc::Clock {
+public:
+    duration now() const override { return std::chrono::steady_clock::now() - start_; }
+    void sleep_until(duration t) override { std::this_thread::sleep_until(start_ + t); }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// The EGA colours, so that the window has to keep every channel exact.
+constexpr std::array<std::uint32_t, 16> COLOURS{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// A frame in which every pixel differs from its right and lower neighbours.
+pc::Frame pattern(int width, int height, int seed)
+{
+    pc::Frame f;
+    f.width = width;
+    f.height = height;
+    f.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            f.rgb[static_cast<std::size_t>(y * width + x)] = COLOURS[static_cast<std::size_t>((x ^ (y * 3) ^ seed) & 15)];
+        }
+    }
+    f.row_changed.assign(static_cast<std::size_t>(height), 1);
+    return f;
+}
+
+pc::Frame solid(int width, int height, std::uint32_t rgb)
+{
+    pc::Frame f = pattern(width, height, 0);
+    std::fill(f.rgb.begin(), f.rgb.end(), rgb);
+    return f;
+}
+
+// What a window of window_width x window_height should show: picture at two
+// screen pixels per VGA pixel, from left, top.
+using Expected = std::function<std::uint32_t(int x, int y)>;
+
+Expected doubled(const pc::Frame& f, int left, int top)
+{
+    return [&f, left, top](int x, int y) {
+        const int px = (x - left) / 2;
+        const int py = (y - top) / 2;
+        if (x < left || y < top || px >= f.width || py >= f.height) {
+            return BLACK;
+        }
+        return f.rgb[static_cast<std::size_t>(py * f.width + px)];
+    };
+}
+
+std::string first_difference(const Picture& p, int width, int height, const Expected& expected)
+{
+    if (p.width != width || p.height != height) {
+        return "window is " + std::to_string(p.width) + " x " + std::to_string(p.height);
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (p.at(x, y) != expected(x, y)) {
+                char text[96];
+                std::snprintf(text, sizeof text, "at %d,%d: %06X, expected %06X", x, y, p.at(x, y), expected(x, y));
+                return text;
+            }
+        }
+    }
+    return {};
+}
+
+class WindowHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!xvfb_.running()) {
+            GTEST_SKIP() << "Xvfb is not installed";
+        }
+        host_ = pc::open_window_host();
+        ASSERT_NE(host_, nullptr);
+        client_ = std::make_unique<ravik_test::XClient>(xvfb_.display());
+        ASSERT_TRUE(client_->connected());
+        window_ = client_->find_window("ravik", 10s);
+        ASSERT_NE(window_, 0u);
+    }
+
+    void TearDown() override
+    {
+        if (host_) {
+            host_->restore();
+        }
+    }
+
+    // Lets the host handle its events until the window shows what is
+    // expected (drawing is asynchronous in the X server); the difference
+    // that remains when it never does.
+    std::string settle(int width, int height, const Expected& expected)
+    {
+        std::string difference;
+        const auto give_up = std::chrono::steady_clock::now() + 10s;
+        do {
+            host_->wait(clock_, clock_.now() + 20ms);
+            difference = first_difference(client_->grab(window_), width, height, expected);
+        } while (!difference.empty() && std::chrono::steady_clock::now() < give_up);
+        return difference;
+    }
+
+    // The codes read_key gives until count of them arrived (or time is up),
+    // and any that follow soon after.
+    std::vector<int> read_keys(std::size_t count)
+    {
+        std::vector<int> codes;
+        auto give_up = std::chrono::steady_clock::now() + 10s;
+        bool lingering = false;
+        for (;;) {
+            if (codes.size() >= count && !lingering) {
+                lingering = true;
+                give_up = std::chrono::steady_clock::now() + 200ms;
+            }
+            if (std::chrono::steady_clock::now() >= give_up) {
+                break;
+            }
+            if (auto code = host_->read_key()) {
+                codes.push_back(*code);
+            } else {
+                host_->wait(clock_, clock_.now() + 10ms);
+            }
+        }
+        return codes;
+    }
+
+    ravik_test::Xvfb xvfb_;
+    WallClock clock_;
+    std::unique_ptr<pc::Host> host_;
+    std::unique_ptr<ravik_test::XClient> client_;
+    Window window_ = 0;
+};
+
+TEST_F(WindowHost, ShowsModeTwelveTwiceItsSizeWithEveryPixelASharpBlock)
+{
+    const pc::Frame frame = pattern(640, 480, 0);
+    host_->present(frame);
+    EXPECT_EQ(settle(1280, 960, doubled(frame, 0, 0)), "");
+}
+
+TEST_F(WindowHost, UploadsTheMarkedRowsAndOnlyThose)
+{
+    const pc::Frame first = pattern(640, 480, 0);
+    host_->present(first);
+    ASSERT_EQ(settle(1280, 960, doubled(first, 0, 0)), "");
+
+    // Rows 100-109 and the last one change and say so.  Row 300 changes
+    // without saying so: still showing the old row proves that the host
+    // reads no more than it was told to.
+    const pc::Frame changed = pattern(640, 480, 5);
+    pc::Frame next = first;
+    std::fill(next.row_changed.begin(), next.row_changed.end(), 0);
+    pc::Frame shown = first;
+    for (int row : {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 479, 300}) {
+        std::copy_n(changed.rgb.begin() + row * 640, 640, next.rgb.begin() + row * 640);
+        if (row != 300) {
+            next.row_changed[static_cast<std::size_t>(row)] = 1;
+            std::copy_n(changed.rgb.begin() + row * 640, 640, shown.rgb.begin() + row * 640);
+        }
+    }
+    host_->present(next);
+    EXPECT_EQ(settle(1280, 960, doubled(shown, 0, 0)), "");
+}
+
+TEST_F(WindowHost, KeepsTheFourByThreeCentredWhenResized)
+{
+    const pc::Frame frame = pattern(640, 480, 0);
+    host_->present(frame);
+    client_->resize(window_, 1600, 960);
+    EXPECT_EQ(settle(1600, 960, doubled(frame, 160, 0)), "");
+    client_->resize(window_, 1280, 1200);
+    EXPECT_EQ(settle(1280, 1200, doubled(frame, 0, 120)), "");
+}
+
+TEST_F(WindowHost, ShowsTextModeStretchedToFourByThreeAsAMonitorDoes)
+{
+    constexpr std::uint32_t TEXT_BLUE = 0x0000AA;
+    host_->present(pattern(640, 480, 0));
+    client_->resize(window_, 1600, 960);
+    // 720 x 400 fills the same 1280 x 960 as 640 x 480 did, not 1600 x 889.
+    host_->present(solid(720, 400, TEXT_BLUE));
+    EXPECT_EQ(settle(1600, 960,
+                     [](int x, int) { return x >= 160 && x < 1440 ? TEXT_BLUE : BLACK; }),
+              "");
+}
+
+TEST_F(WindowHost, KeysArriveAsDosConsoleCodesOncePerCall)
+{
+    if (!ravik_test::xdotool(xvfb_.display(), {"windowfocus", "--sync", std::to_string(window_)})) {
+        GTEST_SKIP() << "xdotool is not installed";
+    }
+    // Alt+Enter is the window's, and neither Ctrl+C nor Alt+X arrives twice
+    // (once from the key, once from its text).
+    ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(),
+                                    {"key", "--delay", "20", "x", "ctrl+c", "Return", "F1", "alt+x", "alt+Return",
+                                     "Up", "shift+a", "BackSpace"}));
+    const std::vector<int> expected{'x', 0x03, 0x0D, 0x00, 0x3B, 0x00, 0x2D, 0x00, 0x48, 'A', 0x08};
+    EXPECT_EQ(read_keys(expected.size()), expected);
+
+    // An input method's text, as SDL hands it over, arrives in CP932.
+    SDL_Event typed{};
+    typed.text.type = SDL_TEXTINPUT;
+    std::strcpy(typed.text.text, "テスト");
+    ASSERT_EQ(SDL_PushEvent(&typed), 1);
+    EXPECT_EQ(read_keys(6), (std::vector<int>{0x83, 0x65, 0x83, 0x58, 0x83, 0x67}));
+}
+
+TEST_F(WindowHost, CloseButtonEndsALongWaitAtOnce)
+{
+    host_->present(pattern(640, 480, 0));
+    EXPECT_FALSE(host_->quit_requested());
+    client_->ask_to_close(window_);
+    const auto started = std::chrono::steady_clock::now();
+    host_->wait(clock_, clock_.now() + 600s);
+    EXPECT_TRUE(host_->quit_requested());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
+}
+
+TEST(WindowHostWithoutDisplay, OpensNothing)
+{
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(pc::open_window_host(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// A private X server for the window tests, and a small X client that looks
+// at the windows on it as a user's screen shows them.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ravik_test {
+
+// Xvfb on a display number of its own, 1600 x 1200 at 24 bits, for as long
+// as this lives; DISPLAY names it meanwhile.
+class Xvfb {
+public:
+    Xvfb();
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    // False when Xvfb is not installed or did not come up.
+    bool running() const { return !display_.empty(); }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// What a window shows, 0x00RRGGBB row-major.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+
+    std::uint32_t at(int x, int y) const
+    {
+        return rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+
+class XClient {
+public:
+    explicit XClient(const std::string& display);
+    ~XClient();
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+
+    // The top-level window of that title, once it is mapped; 0 when none
+    // appears in time.
+    Window find_window(const std::string& title, std::chrono::milliseconds patience);
+    Picture grab(Window window);
+    // Moves the window to the top left corner as well.
+    void resize(Window window, int width, int height);
+    // What a window manager sends when the close button is pressed.
+    void ask_to_close(Window window);
+
+private:
+    Display* display_ = nullptr;
+};
+
+// Runs xdotool with these arguments on the display; false when it is
+// missing or fails.
+bool xdotool(const std::string& display, const std::vector<std::string>& arguments);
+
+}  // namespace ravik_test
