@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view CSI = "\x1b[";
 constexpr std::string_view UPPER_HALF = "\u2580";
 constexpr std::string_view LOWER_HALF = "\u2584";
+constexpr std::string_view FULL_BLOCK = "\u2588";
 // SGR reset, cursor home, erase the whole display (in the default colours).
 constexpr std::string_view CLEAR = "\x1b[0m\x1b[H\x1b[2J";
 
@@ -186,8 +187,8 @@ void ScreenEncoder::move_cursor(int row, int column, std::string& out)
     cursor_column_ = column;
 }
 
-// A cell of one colour is a space in that background, or an upper half
-// block in that foreground when the pen already has it.  A two-colour cell
+// A cell of one colour is a space in that background, or a full block in
+// that foreground when the pen already has it.  A two-colour cell
 // is "▀" or its mirror "▄", whichever needs fewer colours changed.
 void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) const
 {
@@ -196,7 +197,7 @@ void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) con
         if (pen.background == colour) {
             out += ' ';
         } else if (colour != DEFAULT_COLOUR && pen.foreground == colour) {
-            out += UPPER_HALF;
+            out += FULL_BLOCK;
         } else {
             set_pen(pen.foreground.value_or(DEFAULT_COLOUR), colour, pen, out);
             out += ' ';

@@ -1,0 +1,342 @@
+// The picture as a terminal shows it: the encoder's bytes are fed to a small
+// terminal and the cells it ends up showing are compared with the picture.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "pc/present/terminal/cell_picture.h"
+#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/screen_encoder.h"
+#include "tests/terminal/vt_screen.h"
+
+namespace pc::terminal {
+namespace {
+
+using testing::VtScreen;
+
+constexpr std::uint32_t BLACK = 0x000000;
+constexpr std::uint32_t LED_OFF = 0x510000;  // DAC 20 of 63
+constexpr std::uint32_t LED_ON = 0xFF0000;
+
+Frame make_frame(int width, int height, const std::function<std::uint32_t(int x, int y)>& pixel)
+{
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.rgb.resize(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            frame.rgb[static_cast<std::size_t>(y * width + x)] = pixel(x, y);
+        }
+    }
+    frame.colors.assign(frame.rgb.size(), 0);
+    frame.row_changed.assign(static_cast<std::size_t>(height), 1);
+    return frame;
+}
+
+// Each 8 x 8 block in one colour: a colour per block position.
+Frame block_frame(int block_columns, int block_rows, const std::function<std::uint32_t(int bx, int by)>& colour)
+{
+    return make_frame(block_columns * 8, block_rows * 8, [&](int x, int y) { return colour(x / 8, y / 8); });
+}
+
+// A colour unique to each block, so that a misplaced cell shows.
+std::uint32_t block_id(int bx, int by) { return static_cast<std::uint32_t>(0x100000 + (bx << 8) + by); }
+
+// The LED panel of the sign in mode 12h: 80 x 16 cells of 8 x 8 pixels on
+// scanlines 160-287, each a 7 x 7 dot with cut corners.
+Frame panel_frame(const std::vector<std::vector<bool>>& lit)
+{
+    static const std::uint8_t dot[8] = {0x7C, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0x7C, 0x00};
+    return make_frame(640, 480, [&](int x, int y) {
+        if (y < 160 || y >= 288) {
+            return BLACK;
+        }
+        const int row = (y - 160) / 8;
+        const int column = x / 8;
+        if ((dot[(y - 160) % 8] & (0x80 >> (x % 8))) == 0) {
+            return BLACK;
+        }
+        return lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ? LED_ON : LED_OFF;
+    });
+}
+
+// The encoder with its colours and a terminal of the same size.
+struct Screen {
+    Screen(int columns, int rows, ColourDepth depth = ColourDepth::truecolour)
+        : reducer(depth), encoder(reducer), terminal(columns, rows)
+    {
+        encoder.resize(columns, rows);
+    }
+
+    // Shows frame; returns the bytes that took.
+    std::size_t show(const Frame& frame)
+    {
+        picture.update(frame, reducer);
+        std::string out;
+        encoder.encode(picture, out);
+        terminal.feed(out);
+        last = out;
+        return out.size();
+    }
+
+    Cell seen(int column, int row) const { return terminal.seen(column, row); }
+
+    ColourReducer reducer;
+    ScreenEncoder encoder;
+    CellPicture picture;
+    VtScreen terminal;
+    std::string last;
+};
+
+// The terminal shows picture centred as (left, top), blank elsewhere.
+void expect_shows(const Screen& screen, int left, int top)
+{
+    const CellPicture& picture = screen.picture;
+    for (int row = 0; row < screen.terminal.rows(); ++row) {
+        for (int column = 0; column < screen.terminal.columns(); ++column) {
+            const int pc = column - left;
+            const int pr = row - top;
+            const bool inside = pc >= 0 && pc < picture.columns() && pr >= 0 && pr < picture.rows();
+            const Cell wanted = inside ? picture.at(pc, pr) : Cell{};
+            const Cell got = screen.seen(column, row);
+            ASSERT_EQ(got.upper, wanted.upper) << "cell " << column << "," << row;
+            ASSERT_EQ(got.lower, wanted.lower) << "cell " << column << "," << row;
+        }
+    }
+}
+
+TEST(BlockColour, MostPixelsWinAndTiesGoToTheLowestColour)
+{
+    struct Case {
+        const char* name;
+        std::function<std::uint32_t(int, int)> pixel;
+        int width;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"the LED dot over its gaps", [](int x, int y) { return (x < 7 && y < 7 && !((x == 0 || x == 6) && (y == 0 || y == 6))) ? LED_ON : BLACK; }, 8, LED_ON},
+        {"a 32/32 tie", [](int x, int) { return x < 4 ? LED_ON : LED_OFF; }, 8, LED_OFF},
+        {"three colours, plurality", [](int x, int) { return x < 3 ? 0x111111u : x < 6 ? 0x222222u : 0x333333u; }, 8, 0x111111},
+        {"a block clipped by the frame's edge", [](int x, int) { return x < 9 ? BLACK : LED_ON; }, 12, LED_ON},
+    };
+    for (const Case& c : cases) {
+        const Frame frame = make_frame(c.width, 8, c.pixel);
+        EXPECT_EQ(block_colour(frame, (c.width - 1) / 8 * 8, 0), c.expected) << c.name;
+    }
+}
+
+TEST(CellPicture, TwoBlocksPerCellAndPartialCellsRoundUp)
+{
+    struct Case {
+        int width, height, columns, rows;
+    };
+    for (const Case c : {Case{640, 480, 80, 30}, Case{720, 400, 90, 25}, Case{20, 24, 3, 2}}) {
+        ColourReducer reducer(ColourDepth::truecolour);
+        CellPicture picture;
+        picture.update(make_frame(c.width, c.height, [](int, int) { return LED_ON; }), reducer);
+        EXPECT_EQ(picture.columns(), c.columns) << c.width;
+        EXPECT_EQ(picture.rows(), c.rows) << c.height;
+        EXPECT_EQ(picture.at(c.columns - 1, c.rows - 1).upper, LED_ON);
+    }
+    // Three block rows: the last cell's lower half is margin.
+    ColourReducer reducer(ColourDepth::truecolour);
+    CellPicture picture;
+    picture.update(block_frame(2, 3, block_id), reducer);
+    EXPECT_EQ(picture.at(1, 0), (Cell{block_id(1, 0), block_id(1, 1)}));
+    EXPECT_EQ(picture.at(1, 1), (Cell{block_id(1, 2), DEFAULT_COLOUR}));
+}
+
+TEST(CellPicture, OnlyRowsMarkedChangedAreReread)
+{
+    ColourReducer reducer(ColourDepth::truecolour);
+    CellPicture picture;
+    Frame frame = block_frame(2, 4, block_id);
+    picture.update(frame, reducer);
+    std::fill(frame.rgb.begin(), frame.rgb.end(), LED_ON);
+    std::fill(frame.row_changed.begin(), frame.row_changed.end(), 0);
+    frame.row_changed[17] = 1;  // in block row 2: cell row 1
+    picture.update(frame, reducer);
+    EXPECT_EQ(picture.at(0, 0).upper, block_id(0, 0));
+    EXPECT_EQ(picture.at(0, 1), (Cell{LED_ON, LED_ON}));
+}
+
+TEST(ScreenEncoder, CentresASmallPictureWithBlankMargins)
+{
+    Screen screen(10, 7);
+    screen.terminal.scribble();
+    screen.show(block_frame(4, 4, block_id));  // 4 x 2 cells
+    expect_shows(screen, 3, 2);
+    EXPECT_EQ(screen.seen(3, 2), (Cell{block_id(0, 0), block_id(0, 1)}));
+    EXPECT_EQ(screen.seen(6, 3), (Cell{block_id(3, 2), block_id(3, 3)}));
+}
+
+TEST(ScreenEncoder, CropsALargePictureAroundItsMiddle)
+{
+    Screen screen(40, 10);
+    screen.show(block_frame(80, 60, block_id));  // 80 x 30 cells
+    expect_shows(screen, -20, -10);
+    EXPECT_EQ(screen.seen(0, 0).upper, block_id(20, 20));
+    EXPECT_EQ(screen.seen(39, 9).lower, block_id(59, 39));
+}
+
+TEST(ScreenEncoder, WritesOnlyWhatChanged)
+{
+    Screen screen(20, 6);
+    Frame frame = block_frame(20, 12, [](int bx, int by) { return (bx + by) % 3 == 0 ? LED_ON : LED_OFF; });
+    screen.show(frame);
+    EXPECT_EQ(screen.show(frame), 0U);
+
+    // One block deep inside: a cursor move, a colour and one cell.
+    for (int y = 40; y < 48; ++y) {
+        for (int x = 56; x < 64; ++x) {
+            frame.rgb[static_cast<std::size_t>(y * frame.width + x)] = 0x00FF00;
+        }
+    }
+    EXPECT_LE(screen.show(frame), 30U) << screen.last;
+    expect_shows(screen, 0, 0);
+}
+
+TEST(ScreenEncoder, RedrawsEverythingAfterAResize)
+{
+    Screen screen(20, 6);
+    const Frame frame = block_frame(8, 4, block_id);
+    screen.show(frame);
+    screen.encoder.resize(12, 4);
+    screen.terminal = VtScreen(12, 4);
+    screen.terminal.scribble();
+    screen.show(frame);
+    expect_shows(screen, 2, 1);
+}
+
+// Rows moved left by k cells go out as DCH plus the cells that came in, with
+// the picture filling the terminal's width or leaving a right margin.
+TEST(ScreenEncoder, ShiftedRowsUseDeleteCharacter)
+{
+    struct Case {
+        int terminal_columns;
+        int shift_cells;
+    };
+    for (const Case c : {Case{24, 1}, Case{24, 3}, Case{30, 1}, Case{30, 5}}) {
+        Screen screen(c.terminal_columns, 4);
+        std::mt19937 random(7);
+        std::vector<std::uint32_t> pattern(64);
+        for (auto& p : pattern) {
+            p = random() % 2 != 0 ? LED_ON : LED_OFF;
+        }
+        auto scrolled = [&](int by) {
+            return block_frame(24, 8, [&, by](int bx, int row) { return pattern[static_cast<std::size_t>((bx + by + row) % 64)]; });
+        };
+        screen.show(scrolled(0));
+        const std::size_t bytes = screen.show(scrolled(c.shift_cells));
+        const int left = (c.terminal_columns - 24) / 2;
+        expect_shows(screen, left, 0);
+        const std::string dch = "\x1b[" + (c.shift_cells > 1 ? std::to_string(c.shift_cells) : std::string()) + "P";
+        EXPECT_NE(screen.last.find(dch), std::string::npos) << c.terminal_columns << " by " << c.shift_cells;
+        // Per row: a move, DCH, the new cells; far less than a repaint.
+        EXPECT_LE(bytes, 4U * (20 + 32 * static_cast<std::size_t>(c.shift_cells))) << screen.last;
+    }
+}
+
+// The sign at 50 column steps a second: every frame moves the panel one
+// cell left and brings a new column in at the right.
+TEST(ScreenEncoder, ScrollingPanelStaysWithinItsByteBudget)
+{
+    struct Case {
+        ColourDepth depth;
+        int columns, rows;
+    };
+    for (const Case c : {Case{ColourDepth::truecolour, 80, 25}, Case{ColourDepth::truecolour, 100, 40},
+                         Case{ColourDepth::xterm256, 80, 25}, Case{ColourDepth::ansi16, 80, 30}}) {
+        Screen screen(c.columns, c.rows, c.depth);
+        std::mt19937 random(1);
+        std::vector<std::vector<bool>> lit(16, std::vector<bool>(80));
+        screen.show(panel_frame(lit));
+        std::size_t most = 0;
+        std::size_t total = 0;
+        constexpr int steps = 50;
+        for (int step = 0; step < steps; ++step) {
+            for (auto& row : lit) {
+                row.erase(row.begin());
+                row.push_back(random() % 3 == 0);
+            }
+            const std::size_t bytes = screen.show(panel_frame(lit));
+            most = std::max(most, bytes);
+            total += bytes;
+        }
+        expect_shows(screen, (c.columns - 80) / 2, (c.rows - 30) / 2);
+        EXPECT_LE(most, 700U);
+        std::printf("depth %d, %dx%d: %zu bytes per step at most, %zu bytes/s at 50 steps/s\n",
+                    static_cast<int>(c.depth), c.columns, c.rows, most, total * 50 / steps);
+    }
+}
+
+TEST(Colour, NearestPaletteEntries)
+{
+    struct Case {
+        std::uint32_t rgb;
+        std::uint8_t xterm256;
+        std::uint8_t ansi16;
+    };
+    const Case cases[] = {
+        {BLACK, 16, 0},        {LED_OFF, 52, 1},      {LED_ON, 196, 9},
+        {0xAAAAAA, 248, 7},    {0x555555, 240, 8},    {0xFFFFFF, 231, 15},
+        {0x0000AA, 19, 4},     {0xAA5500, 130, 3},    {0x808080, 244, 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nearest_xterm256(c.rgb), c.xterm256) << std::hex << c.rgb;
+        EXPECT_EQ(nearest_ansi16(c.rgb), c.ansi16) << std::hex << c.rgb;
+    }
+}
+
+TEST(Colour, SgrParametersPerDepth)
+{
+    struct Case {
+        ColourDepth depth;
+        std::uint32_t rgb;
+        const char* foreground;
+        const char* background;
+    };
+    const Case cases[] = {
+        {ColourDepth::truecolour, LED_OFF, "38;2;81;0;0", "48;2;81;0;0"},
+        {ColourDepth::xterm256, LED_OFF, "38;5;52", "48;5;52"},
+        {ColourDepth::ansi16, LED_OFF, "31", "41"},
+        {ColourDepth::ansi16, LED_ON, "91", "101"},
+    };
+    for (const Case& c : cases) {
+        ColourReducer reducer(c.depth);
+        std::string foreground;
+        std::string background;
+        reducer.append_foreground(foreground, reducer.reduce(c.rgb));
+        reducer.append_background(background, reducer.reduce(c.rgb));
+        EXPECT_EQ(foreground, c.foreground);
+        EXPECT_EQ(background, c.background);
+    }
+}
+
+TEST(Colour, DepthFromTheEnvironment)
+{
+    struct Case {
+        const char* colorterm;
+        const char* term;
+        int terminfo;
+        ColourDepth expected;
+    };
+    const Case cases[] = {
+        {"truecolor", "xterm", 8, ColourDepth::truecolour},
+        {"24bit", nullptr, -1, ColourDepth::truecolour},
+        {nullptr, "xterm-256color", -1, ColourDepth::xterm256},
+        {"", "screen", 256, ColourDepth::xterm256},
+        {"yes", "xterm", 8, ColourDepth::ansi16},
+        {nullptr, nullptr, -1, ColourDepth::ansi16},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detect_colour_depth(c.colorterm, c.term, c.terminfo), c.expected)
+            << (c.colorterm ? c.colorterm : "-") << " " << (c.term ? c.term : "-");
+    }
+}
+
+}  // namespace
+}  // namespace pc::terminal

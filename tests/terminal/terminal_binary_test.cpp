@@ -1,0 +1,187 @@
+// The built program on a real terminal: tmux, whose pane contents and modes
+// can be read back.  Skipped when the program or tmux is missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string output_of(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+            out.append(buffer, n);
+        }
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A tmux server of its own, 80 x 25 without a status line, running one
+// shell script in its only pane; torn down at the end.
+class Tmux {
+public:
+    explicit Tmux(const std::string& script)
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        socket_ = std::string("ravik-term-") + std::to_string(::getpid()) + "-" + test->name();
+        directory_ = fs::temp_directory_path() / socket_;
+        fs::create_directories(directory_);
+        std::ofstream(directory_ / "tmux.conf") << "set -g status off\n";
+        std::ofstream(directory_ / "run.sh") << script;
+        tmux("-f " + quoted((directory_ / "tmux.conf").string()) + " new-session -d -x 80 -y 25 -c " +
+             quoted(directory_.string()) + " 'sh ./run.sh; exec sleep 60'");
+    }
+
+    ~Tmux()
+    {
+        tmux("kill-server");
+        fs::remove_all(directory_);
+    }
+
+    std::string tmux(const std::string& arguments) const
+    {
+        return output_of("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    }
+
+    // The pane's lines with their SGR colours.
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> rows;
+        std::istringstream text(tmux("capture-pane -p -e"));
+        for (std::string line; std::getline(text, line);) {
+            rows.push_back(line);
+        }
+        rows.resize(25);
+        return rows;
+    }
+
+    std::string format(const std::string& name) const { return tmux("display-message -p '#{" + name + "}'"); }
+
+    fs::path file(const std::string& name) const { return directory_ / name; }
+    bool has(const std::string& name) const { return fs::exists(directory_ / name); }
+
+private:
+    std::string socket_;
+    fs::path directory_;
+};
+
+class TerminalBinary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* binary = std::getenv("RAVIK_BINARY");
+        if (binary == nullptr || ::access(binary, X_OK) != 0) {
+            GTEST_SKIP() << "the program is not built";
+        }
+        if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "tmux is missing";
+        }
+        binary_ = binary;
+    }
+
+    std::string run_line() const
+    {
+        return "LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor " + quoted(binary_) + " \"$(printf "
+               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" /w20000";
+    }
+
+    std::string binary_;
+};
+
+bool has_led_colour(const std::string& line)
+{
+    return line.find("81;0;0") != std::string::npos || line.find("255;0;0") != std::string::npos;
+}
+
+// The 80 x 30 picture cropped to 25 rows keeps cell rows 2-26, so the
+// panel's cell rows 10-17 (scanlines 160-287) land on pane rows 8-15.
+TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
+{
+    for (const char* key : {"x", "C-c"}) {
+        SCOPED_TRACE(key);
+        Tmux pane(run_line() + "\necho $? > status\n");
+        ASSERT_TRUE(eventually([&] {
+            const auto rows = pane.lines();
+            return has_led_colour(rows[8]) && has_led_colour(rows[15]);
+        })) << pane.tmux("capture-pane -p -e");
+        const auto rows = pane.lines();
+        for (int row = 0; row < 25; ++row) {
+            EXPECT_EQ(has_led_colour(rows[static_cast<std::size_t>(row)]), row >= 8 && row <= 15) << "row " << row;
+        }
+        EXPECT_EQ(pane.format("alternate_on"), "1\n");
+
+        pane.tmux(std::string("send-keys ") + key);
+        ASSERT_TRUE(eventually([&] { return pane.has("status") && !read_file(pane.file("status")).empty(); }));
+        EXPECT_EQ(read_file(pane.file("status")), "0\n");
+        EXPECT_EQ(pane.format("alternate_on"), "0\n");
+        EXPECT_EQ(pane.format("cursor_flag"), "1\n");
+        for (const std::string& line : pane.lines()) {
+            EXPECT_FALSE(has_led_colour(line)) << line;
+        }
+    }
+}
+
+TEST_F(TerminalBinary, TerminationBySignalRestoresTheTerminal)
+{
+    // Without job control a background command's standard input is
+    // /dev/null unless redirected: fd 3 keeps the pane's terminal.
+    Tmux pane("stty -a > before\n"
+              "exec 3<&0\n" +
+              run_line() +
+              " <&3 &\n"
+              "pid=$!\n"
+              "i=0\n"
+              "while [ \"$(stty -a)\" = \"$(cat before)\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+              "sleep 0.2\n"
+              "kill -TERM $pid\n"
+              "wait $pid\n"
+              "echo $? > killed\n"
+              "stty -a > after\n"
+              "echo done > status\n");
+    ASSERT_TRUE(eventually([&] { return pane.has("status"); }, 8000ms)) << pane.tmux("capture-pane -p");
+    EXPECT_EQ(read_file(pane.file("killed")), "143\n");  // died of SIGTERM, as the shell sees it
+    EXPECT_EQ(read_file(pane.file("after")), read_file(pane.file("before")));
+    EXPECT_EQ(pane.format("alternate_on"), "0\n");
+    EXPECT_EQ(pane.format("cursor_flag"), "1\n");
+}
+
+}  // namespace
