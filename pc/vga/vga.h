@@ -3,10 +3,21 @@
 // latches, and scanout of the picture.
 //
 // (Interface fixed for the rest of the PC; the private part is the model's.)
+//
+// The four planes are stored interleaved, one 32-bit word per plane
+// address with plane n in bits 8n..8n+7, so that a processor read loads all
+// four latches at once and a write is one masked store.  Registers are
+// decoded into fields when written; everything the memory path needs per
+// access (window, plane mask, expanded Set/Reset and Bit Mask) is derived at
+// that moment too.  Port decoding lives in vga_ports.cpp, the memory path
+// here and in vga_memory.cpp, retrace timing in vga_timing.cpp and the
+// picture in vga_scanout.cpp.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "pc/vga/frame.h"
 
@@ -40,6 +51,283 @@ public:
     // (6-bit values scaled to 8 bits as v*255/63, rounded).  Fills frame and
     // marks the rows that differ from what frame held before.
     void scanout(Frame& frame) const;
+
+    // Side-effect free views of memory for tests and debugging: a plane's
+    // byte at a plane address, and the four latches (plane n in byte n).
+    static constexpr int PLANE_COUNT = 4;
+    static constexpr std::uint32_t PLANE_BYTES = 0x10000;
+    static constexpr std::size_t CRTC_REGISTER_COUNT = 0x19;  // 00h-18h
+    std::uint8_t plane_byte(int plane, std::uint16_t plane_address) const;
+    std::uint32_t latches() const { return latch_; }
+
+private:
+    enum class LogicalOp : std::uint8_t { replace, bit_and, bit_or, bit_xor };
+    enum class ReadMode : std::uint8_t { plane, color_compare };
+    enum class FlipFlop : std::uint8_t { index, data };
+    enum class DacState : std::uint8_t { writing, reading };
+
+    struct Sequencer {
+        std::uint8_t index = 0;
+        std::uint8_t reset_bits = 0;
+        bool eight_dot_chars = false;
+        bool shift_load_rate = false;
+        bool dot_clock_half = false;
+        bool shift_four = false;
+        bool screen_off = false;
+        std::uint8_t map_mask = 0;
+        std::uint8_t char_map_a = 0;      // font for attribute bit 3 set
+        std::uint8_t char_map_b = 0;
+        bool extended_memory = false;
+        bool odd_even_writes_off = false;
+        bool chain_four = false;
+    };
+
+    struct GraphicsController {
+        std::uint8_t index = 0;
+        std::uint8_t set_reset = 0;
+        std::uint8_t enable_set_reset = 0;
+        std::uint8_t color_compare = 0;
+        std::uint8_t rotate_count = 0;
+        LogicalOp logical_op = LogicalOp::replace;
+        std::uint8_t read_map_select = 0;
+        std::uint8_t write_mode = 0;
+        ReadMode read_mode = ReadMode::plane;
+        bool host_odd_even = false;
+        bool shift_interleave = false;
+        bool shift_256 = false;
+        bool graphics_mode = false;
+        bool chain_odd_even = false;
+        std::uint8_t memory_map = 0;
+        std::uint8_t color_dont_care = 0;
+        std::uint8_t bit_mask = 0;
+    };
+
+    struct AttributeController {
+        std::uint8_t index = 0;
+        bool palette_to_display = false;  // index bit 5
+        FlipFlop flip_flop = FlipFlop::index;
+        std::array<std::uint8_t, 16> palette{};
+        bool graphics = false;
+        bool monochrome = false;
+        bool line_graphics = false;
+        bool blink = false;
+        bool panning_compat = false;
+        bool pixel_8bit = false;
+        bool p54_select = false;
+        std::uint8_t overscan = 0;
+        std::uint8_t color_plane_enable = 0;
+        std::uint8_t video_status_mux = 0;
+        std::uint8_t pixel_panning = 0;
+        std::uint8_t color_select = 0;
+    };
+
+    struct MiscOutput {
+        bool color_addressing = false;
+        bool ram_enabled = false;
+        std::uint8_t clock_select = 0;
+        bool high_page = false;
+        bool hsync_negative = false;
+        bool vsync_negative = false;
+    };
+
+    struct DacEntry {
+        std::uint8_t red = 0;
+        std::uint8_t green = 0;
+        std::uint8_t blue = 0;
+    };
+
+    struct Dac {
+        std::array<DacEntry, 256> entries{};
+        std::uint8_t pel_mask = 0xFF;
+        std::uint8_t write_index = 0;
+        std::uint8_t read_index = 0;
+        int write_component = 0;          // 0 red, 1 green, 2 blue
+        int read_component = 0;
+        std::array<std::uint8_t, 3> pending{};  // the entry's bytes written so far
+        DacState state = DacState::writing;
+    };
+
+    // The picture and its timing, from the CRTC, the clocking mode and the
+    // dot clock: recomputed at every write that changes one of them.
+    struct Timing {
+        int char_clocks_total = 5;
+        int char_clocks_visible = 1;
+        int dots_per_char = 9;
+        int lines_total = 2;
+        int lines_visible = 1;
+        int retrace_start_line = 0;
+        int retrace_end_line = 1;
+        std::uint32_t dot_clock_hz = 25'175'000;
+    };
+
+    struct Crtc {
+        std::uint8_t index = 0;
+        std::array<std::uint8_t, CRTC_REGISTER_COUNT> registers{};
+    };
+
+    // Port helpers (vga_ports.cpp).
+    std::uint8_t read_sequencer() const;
+    void write_sequencer(std::uint8_t value);
+    std::uint8_t read_graphics() const;
+    void write_graphics(std::uint8_t value);
+    std::uint8_t read_attribute() const;
+    void write_attribute(std::uint8_t value);
+    std::uint8_t read_misc_output() const;
+    void write_misc_output(std::uint8_t value);
+    void write_crtc(std::uint8_t value);
+    std::uint8_t read_dac_data();
+    void write_dac_data(std::uint8_t value);
+    void derive_memory_path();
+    void derive_timing();
+    std::uint8_t input_status_1();  // vga_timing.cpp
+
+    // Memory helpers (vga_memory.cpp) for the odd/even addressing of text
+    // modes; the planar path stays inline below.
+    std::uint8_t read_memory_odd_even(std::uint32_t offset);
+    void write_memory_odd_even(std::uint32_t offset, std::uint8_t value);
+    std::uint32_t write_pipeline(std::uint8_t value) const;
+    std::uint8_t read_latched(int plane) const;
+    void store(std::uint32_t plane_address, std::uint32_t data, std::uint32_t planes);
+
+    // Scanout helpers (vga_scanout.cpp).
+    std::uint32_t dac_rgb(std::uint8_t dac_index) const;
+    std::uint8_t attribute_to_dac(std::uint8_t color) const;
+    void scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const;
+    void scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const;
+
+    std::vector<std::uint32_t> vram_ = std::vector<std::uint32_t>(PLANE_BYTES, 0);
+    std::uint32_t latch_ = 0;
+
+    Sequencer seq_;
+    GraphicsController gc_;
+    AttributeController atc_;
+    MiscOutput misc_;
+    Dac dac_;
+    Crtc crtc_;
+    Timing timing_;
+    std::chrono::nanoseconds now_{0};
+    std::uint64_t generation_ = 0;
+
+    // Derived at register writes for the memory path.
+    std::uint32_t window_base_ = 0;
+    std::uint32_t window_size_ = 0;
+    bool odd_even_ = false;               // any of the odd/even controls active
+    std::uint32_t plane_mask32_ = 0;      // Map Mask, one byte per plane
+    std::uint32_t set_reset32_ = 0;       // Set/Reset, one byte per plane
+    std::uint32_t enable_set_reset32_ = 0;
+    std::uint32_t bit_mask32_ = 0;
+    std::uint32_t color_compare32_ = 0;
+    std::uint32_t color_dont_care32_ = 0;
 };
+
+namespace vga_detail {
+
+// A byte repeated in each plane's lane, and four bits spread to whole lanes.
+constexpr std::uint32_t repeat_in_planes(std::uint8_t byte) { return byte * 0x01010101u; }
+constexpr std::uint32_t expand_planes(std::uint8_t four_bits)
+{
+    std::uint32_t lanes = 0;
+    for (int plane = 0; plane < Vga::PLANE_COUNT; ++plane) {
+        if ((four_bits >> plane) & 1) {
+            lanes |= 0xFFu << (8 * plane);
+        }
+    }
+    return lanes;
+}
+
+}  // namespace vga_detail
+
+inline std::uint8_t Vga::read_memory(std::uint32_t address)
+{
+    const std::uint32_t offset = address - window_base_;
+    if (offset >= window_size_) {
+        return 0xFF;
+    }
+    if (odd_even_) {
+        return read_memory_odd_even(offset);
+    }
+    latch_ = vram_[offset & (PLANE_BYTES - 1)];
+    return read_latched(gc_.read_map_select);
+}
+
+// Read mode 0 gives the latched byte of one plane; read mode 1 gives 1 for
+// each pixel whose colour, on the planes Color Don't Care selects, matches
+// Color Compare.
+inline std::uint8_t Vga::read_latched(int plane) const
+{
+    if (gc_.read_mode == ReadMode::plane) {
+        return static_cast<std::uint8_t>(latch_ >> (8 * plane));
+    }
+    std::uint32_t differ = (latch_ ^ color_compare32_) & color_dont_care32_;
+    differ |= differ >> 16;
+    differ |= differ >> 8;
+    return static_cast<std::uint8_t>(~differ);
+}
+
+inline void Vga::write_memory(std::uint32_t address, std::uint8_t value)
+{
+    const std::uint32_t offset = address - window_base_;
+    if (offset >= window_size_) {
+        return;
+    }
+    if (odd_even_) {
+        write_memory_odd_even(offset, value);
+        return;
+    }
+    store(offset & (PLANE_BYTES - 1), write_pipeline(value), plane_mask32_);
+}
+
+// The write path on the 32-bit latch, all planes at once (IBM write modes):
+//   0: CPU byte rotated, Set/Reset where enabled, logical op, Bit Mask;
+//   1: the latches as they are (neither logical op nor Bit Mask);
+//   2: CPU bits 0-3 each filling its plane, logical op, Bit Mask;
+//   3: Set/Reset as data, logical op, Bit Mask ANDed with the rotated byte.
+inline std::uint32_t Vga::write_pipeline(std::uint8_t value) const
+{
+    std::uint32_t data = 0;
+    std::uint32_t mask = bit_mask32_;
+    switch (gc_.write_mode) {
+    case 0: {
+        const auto rotated = static_cast<std::uint8_t>((value >> gc_.rotate_count) | (value << (8 - gc_.rotate_count)));
+        data = (vga_detail::repeat_in_planes(rotated) & ~enable_set_reset32_) | (set_reset32_ & enable_set_reset32_);
+        break;
+    }
+    case 1:
+        return latch_;
+    case 2:
+        data = vga_detail::expand_planes(value);
+        break;
+    default: {
+        const auto rotated = static_cast<std::uint8_t>((value >> gc_.rotate_count) | (value << (8 - gc_.rotate_count)));
+        data = set_reset32_;
+        mask &= vga_detail::repeat_in_planes(rotated);
+        break;
+    }
+    }
+    switch (gc_.logical_op) {
+    case LogicalOp::replace:
+        break;
+    case LogicalOp::bit_and:
+        data &= latch_;
+        break;
+    case LogicalOp::bit_or:
+        data |= latch_;
+        break;
+    case LogicalOp::bit_xor:
+        data ^= latch_;
+        break;
+    }
+    return (data & mask) | (latch_ & ~mask);
+}
+
+inline void Vga::store(std::uint32_t plane_address, std::uint32_t data, std::uint32_t planes)
+{
+    std::uint32_t& cell = vram_[plane_address];
+    const std::uint32_t written = (cell & ~planes) | (data & planes);
+    generation_ += written != cell;
+    cell = written;
+}
+
+inline std::uint64_t Vga::display_generation() const { return generation_; }
 
 }  // namespace pc

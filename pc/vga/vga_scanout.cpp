@@ -1,0 +1,254 @@
+// Scanout: what the monitor shows, from the device state alone.
+//
+// The CRTC walks memory addresses from the start address, Offset x 2 of
+// them per character row; in byte mode an address is the plane address, in
+// word mode (the text modes) it is shifted left by one with MA13 or MA15 in
+// bit 0.  In graphics each plane address gives eight pixels, one bit per
+// plane; in text the address gives the character (plane 0) and attribute
+// (plane 1), and the character's scanline comes from the font in plane 2,
+// 32 bytes per character.  The 4-bit colour then goes through Color Plane
+// Enable, the palette register, Color Select and the PEL mask to a DAC entry.
+//
+// Not shown: the cursor, blinking, horizontal pixel panning, split screen
+// (line compare) and the 256-colour modes.
+#include <bit>
+#include <cstring>
+
+#include "pc/vga/vga.h"
+#include "pc/vga/vga_registers.h"
+
+namespace pc {
+
+using namespace vga_reg;
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "pixels are assembled in little-endian words");
+
+constexpr int PIXELS_PER_BYTE = 8;
+constexpr int FONT_BYTES_PER_CHAR = 32;
+constexpr std::uint32_t FONT_MAP_16K = 0x4000;
+constexpr std::uint32_t FONT_MAP_8K = 0x2000;
+constexpr std::uint8_t ATTR_FOREGROUND = 0x0F;
+constexpr std::uint8_t ATTR_FONT_SELECT = 0x08;
+constexpr int ATTR_BACKGROUND_SHIFT = 4;
+constexpr std::uint8_t BACKGROUND_WITH_BLINK = 0x07;
+constexpr std::uint8_t BACKGROUND_NO_BLINK = 0x0F;
+// Line graphics: characters C0h-DFh extend their eighth dot into the ninth.
+constexpr std::uint8_t LINE_GRAPHICS_FIRST = 0xC0;
+constexpr std::uint8_t LINE_GRAPHICS_LAST = 0xDF;
+constexpr std::uint8_t COLOR_SELECT_P54 = 0x03;
+constexpr int COLOR_SELECT_P76_SHIFT = 2;
+constexpr std::uint8_t PALETTE_LOW = 0x0F;
+constexpr int P54_SHIFT = 4;
+constexpr int P76_SHIFT = 6;
+constexpr std::uint32_t MA13 = 13;
+constexpr std::uint32_t MA15 = 15;
+
+// Byte b of a plane spread to eight pixel bytes, leftmost (bit 7) first.
+constexpr std::array<std::uint64_t, 256> make_pixel_spread()
+{
+    std::array<std::uint64_t, 256> spread{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
+            if ((byte >> (PIXELS_PER_BYTE - 1 - pixel)) & 1) {
+                spread[byte] |= std::uint64_t{1} << (8 * pixel);
+            }
+        }
+    }
+    return spread;
+}
+constexpr std::array<std::uint64_t, 256> PIXEL_SPREAD = make_pixel_spread();
+
+// A 4-bit mask in each of eight pixel bytes.
+constexpr std::uint64_t repeat_in_pixels(std::uint8_t mask) { return mask * 0x0101010101010101ull; }
+
+constexpr std::uint32_t scale_6_to_8_bits(std::uint8_t value) { return (value * 255u + 31u) / 63u; }
+
+// Character Map Select's 3-bit map number as an offset into plane 2.
+constexpr std::uint32_t font_map_offset(std::uint8_t map)
+{
+    return (map & 0x03) * FONT_MAP_16K + (map >> 2) * FONT_MAP_8K;
+}
+
+// Store a value and remember whether it changed.
+template <typename T>
+void put(T& slot, T value, bool& changed)
+{
+    changed |= slot != value;
+    slot = value;
+}
+
+}  // namespace
+
+std::uint32_t Vga::dac_rgb(std::uint8_t dac_index) const
+{
+    const DacEntry& e = dac_.entries[dac_index & dac_.pel_mask];
+    return (scale_6_to_8_bits(e.red) << 16) | (scale_6_to_8_bits(e.green) << 8) | scale_6_to_8_bits(e.blue);
+}
+
+std::uint8_t Vga::attribute_to_dac(std::uint8_t color) const
+{
+    std::uint8_t dac = atc_.palette[color & atc_.color_plane_enable];
+    if (atc_.p54_select) {
+        dac = static_cast<std::uint8_t>((dac & PALETTE_LOW) | ((atc_.color_select & COLOR_SELECT_P54) << P54_SHIFT));
+    }
+    return static_cast<std::uint8_t>(dac | ((atc_.color_select >> COLOR_SELECT_P76_SHIFT) << P76_SHIFT));
+}
+
+void Vga::scanout(Frame& frame) const
+{
+    const int width = timing_.char_clocks_visible * (atc_.graphics ? PIXELS_PER_BYTE : timing_.dots_per_char);
+    const int height = timing_.lines_visible;
+    const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const bool resized = frame.width != width || frame.height != height || frame.colors.size() != pixels ||
+                         frame.rgb.size() != pixels;
+    if (resized) {
+        frame.width = width;
+        frame.height = height;
+        frame.colors.assign(pixels, 0);
+        frame.rgb.assign(pixels, 0);
+    }
+    frame.row_changed.assign(static_cast<std::size_t>(height), 0);
+
+    // With the palette cut off from the display (attribute index bit 5
+    // clear) the screen shows the overscan colour; with the sequencer's
+    // screen off it is black.
+    std::array<std::uint32_t, 16> rgb_of_color{};
+    for (std::uint8_t color = 0; color < rgb_of_color.size(); ++color) {
+        if (seq_.screen_off) {
+            rgb_of_color[color] = 0;
+        } else if (!atc_.palette_to_display) {
+            rgb_of_color[color] = dac_rgb(atc_.overscan);
+        } else {
+            rgb_of_color[color] = dac_rgb(attribute_to_dac(color));
+        }
+    }
+
+    if (atc_.graphics) {
+        scan_graphics(frame, rgb_of_color);
+    } else {
+        scan_text(frame, rgb_of_color);
+    }
+    if (resized) {
+        frame.row_changed.assign(static_cast<std::size_t>(height), 1);
+    }
+}
+
+namespace {
+
+struct CrtcWalk {
+    std::uint32_t start_address;
+    std::uint32_t row_step;          // memory addresses per character row
+    int lines_per_row;               // including double scan
+    int double_scan_shift;
+    bool word_mode;
+    bool double_word_mode;
+    std::uint32_t wrap_bit;
+
+    std::uint32_t plane_address(std::uint32_t memory_address) const
+    {
+        std::uint32_t a = memory_address;
+        if (double_word_mode) {
+            a <<= 2;
+        } else if (word_mode) {
+            a = (a << 1) | ((a >> wrap_bit) & 1);
+        }
+        return a & (Vga::PLANE_BYTES - 1);
+    }
+};
+
+CrtcWalk crtc_walk(const std::array<std::uint8_t, VGA_CRT_C>& r)
+{
+    const int double_scan_shift = (r[VGA_CRTC_MAX_SCAN] & VGA_CR09_DOUBLE_SCAN) ? 1 : 0;
+    return CrtcWalk{
+        .start_address = (static_cast<std::uint32_t>(r[VGA_CRTC_START_HI]) << 8) | r[VGA_CRTC_START_LO],
+        .row_step = static_cast<std::uint32_t>(r[VGA_CRTC_OFFSET]) * 2,
+        .lines_per_row = ((r[VGA_CRTC_MAX_SCAN] & VGA_CR09_MAX_SCAN_LINE) + 1) << double_scan_shift,
+        .double_scan_shift = double_scan_shift,
+        .word_mode = (r[VGA_CRTC_MODE] & VGA_CR17_BYTE_MODE) == 0,
+        .double_word_mode = (r[VGA_CRTC_UNDERLINE] & VGA_CR14_DOUBLE_WORD) != 0,
+        .wrap_bit = (r[VGA_CRTC_MODE] & VGA_CR17_ADDRESS_WRAP) ? MA15 : MA13,
+    };
+}
+
+}  // namespace
+
+void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
+{
+    const CrtcWalk walk = crtc_walk(crtc_.registers);
+    const std::uint64_t plane_enable = repeat_in_pixels(atc_.color_plane_enable);
+    const int bytes_per_line = timing_.char_clocks_visible;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t row_address =
+            walk.start_address + static_cast<std::uint32_t>(y / walk.lines_per_row) * walk.row_step;
+        const std::size_t line_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+        std::uint8_t* colors = frame.colors.data() + line_start;
+        std::uint32_t* rgb = frame.rgb.data() + line_start;
+        bool changed = false;
+        for (int column = 0; column < bytes_per_line; ++column) {
+            const std::uint32_t planes = vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(column))];
+            const std::uint64_t eight = (PIXEL_SPREAD[planes & 0xFF] | (PIXEL_SPREAD[(planes >> 8) & 0xFF] << 1) |
+                                         (PIXEL_SPREAD[(planes >> 16) & 0xFF] << 2) | (PIXEL_SPREAD[planes >> 24] << 3)) &
+                                        plane_enable;
+            std::uint64_t before = 0;
+            std::memcpy(&before, colors, sizeof before);
+            changed |= before != eight;
+            std::memcpy(colors, &eight, sizeof eight);
+            for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
+                put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
+            }
+            colors += PIXELS_PER_BYTE;
+            rgb += PIXELS_PER_BYTE;
+        }
+        frame.row_changed[static_cast<std::size_t>(y)] = changed ? 1 : 0;
+    }
+}
+
+void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
+{
+    const CrtcWalk walk = crtc_walk(crtc_.registers);
+    const std::uint32_t font_a = font_map_offset(seq_.char_map_a);
+    const std::uint32_t font_b = font_map_offset(seq_.char_map_b);
+    const std::uint8_t background_bits = atc_.blink ? BACKGROUND_WITH_BLINK : BACKGROUND_NO_BLINK;
+    const int dots = timing_.dots_per_char;
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint32_t row_address =
+            walk.start_address + static_cast<std::uint32_t>(y / walk.lines_per_row) * walk.row_step;
+        const auto scanline = static_cast<std::uint32_t>((y % walk.lines_per_row) >> walk.double_scan_shift);
+        const std::size_t line_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+        std::uint8_t* colors = frame.colors.data() + line_start;
+        std::uint32_t* rgb = frame.rgb.data() + line_start;
+        bool changed = false;
+        for (int column = 0; column < timing_.char_clocks_visible; ++column) {
+            const std::uint32_t cell = vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(column))];
+            const auto character = static_cast<std::uint8_t>(cell);
+            const auto attribute = static_cast<std::uint8_t>(cell >> 8);
+            const std::uint32_t font = (attribute & ATTR_FONT_SELECT) ? font_a : font_b;
+            const std::uint32_t glyph_address = (font + character * FONT_BYTES_PER_CHAR + scanline) & (PLANE_BYTES - 1);
+            const auto glyph = static_cast<std::uint8_t>(vram_[glyph_address] >> 16);
+            const bool ninth_repeats_eighth =
+                atc_.line_graphics && character >= LINE_GRAPHICS_FIRST && character <= LINE_GRAPHICS_LAST;
+            const auto foreground = static_cast<std::uint8_t>((attribute & ATTR_FOREGROUND) & atc_.color_plane_enable);
+            const auto background =
+                static_cast<std::uint8_t>(((attribute >> ATTR_BACKGROUND_SHIFT) & background_bits) &
+                                          atc_.color_plane_enable);
+            for (int dot = 0; dot < dots; ++dot) {
+                bool lit = false;
+                if (dot < PIXELS_PER_BYTE) {
+                    lit = (glyph >> (PIXELS_PER_BYTE - 1 - dot)) & 1;
+                } else {
+                    lit = ninth_repeats_eighth && (glyph & 1);
+                }
+                const std::uint8_t color = lit ? foreground : background;
+                put(colors[dot], color, changed);
+                put(rgb[dot], rgb_of_color[color], changed);
+            }
+            colors += dots;
+            rgb += dots;
+        }
+        frame.row_changed[static_cast<std::size_t>(y)] = changed ? 1 : 0;
+    }
+}
+
+}  // namespace pc
