@@ -1,6 +1,9 @@
 // The /w option and its decimal conversion, and which argument is looked at.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "app/column_delay.h"
 #include "app/delay_option.h"
 #include "tests/system/sign_machine.h"
@@ -31,7 +34,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DelayOption,
                                            OptionCase{"/w-1", 4294967295u},
                                            OptionCase{"/w+7", 7}, OptionCase{"/w \t 42x", 42},
                                            OptionCase{"/x10", 20000}, OptionCase{"w10", 20000},
-                                           OptionCase{"-w10", 20000}, OptionCase{"", 20000}));
+                                           OptionCase{"-w10", 20000}, OptionCase{"", 20000}),
+                         [](const ::testing::TestParamInfo<OptionCase>& info) {
+                             std::string name = "case" + std::to_string(info.index) + "_";
+                             for (const char* c = info.param.argument; *c; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name;
+                         });
 
 TEST(DecimalToU32, WrapsModulo2To32)
 {
