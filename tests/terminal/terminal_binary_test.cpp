@@ -83,16 +83,7 @@ public:
     }
 
     // The pane's lines with their SGR colours.
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> rows;
-        std::istringstream text(tmux("capture-pane -p -e"));
-        for (std::string line; std::getline(text, line);) {
-            rows.push_back(line);
-        }
-        rows.resize(25);
-        return rows;
-    }
+    std::string capture() const { return tmux("capture-pane -p -e"); }
 
     std::string format(const std::string& name) const { return tmux("display-message -p '#{" + name + "}'"); }
 
@@ -127,9 +118,54 @@ protected:
     std::string binary_;
 };
 
-bool has_led_colour(const std::string& line)
+// Which pane rows show an LED colour, (81,0,0) or (255,0,0), in some cell:
+// capture-pane -e writes SGR only where it changes, across lines too.
+std::vector<bool> rows_with_led_colour(const std::string& capture)
 {
-    return line.find("81;0;0") != std::string::npos || line.find("255;0;0") != std::string::npos;
+    auto is_led = [](const std::vector<int>& p, std::size_t i) {
+        return i + 4 < p.size() && p[i + 1] == 2 && p[i + 3] == 0 && p[i + 4] == 0 && (p[i + 2] == 81 || p[i + 2] == 255);
+    };
+    std::vector<bool> rows;
+    bool foreground = false;
+    bool background = false;
+    bool row = false;
+    for (std::size_t i = 0; i < capture.size(); ++i) {
+        const char c = capture[i];
+        if (c == '\n') {
+            rows.push_back(row);
+            row = false;
+        } else if (c == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+            const std::size_t end = capture.find_first_of("ABCDEFGHJKmP", i + 2);
+            if (end == std::string::npos) {
+                break;
+            }
+            std::vector<int> p{0};
+            for (std::size_t j = i + 2; j < end; ++j) {
+                if (capture[j] == ';') {
+                    p.push_back(0);
+                } else {
+                    p.back() = p.back() * 10 + (capture[j] - '0');
+                }
+            }
+            for (std::size_t k = 0; capture[end] == 'm' && k < p.size(); ++k) {
+                if (p[k] == 0) {
+                    foreground = background = false;
+                } else if (p[k] == 39) {
+                    foreground = false;
+                } else if (p[k] == 49) {
+                    background = false;
+                } else if (p[k] == 38 || p[k] == 48) {
+                    (p[k] == 38 ? foreground : background) = is_led(p, k);
+                    k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2;
+                }
+            }
+            i = end;
+        } else if (background || (c != ' ' && foreground)) {
+            row = true;
+        }
+    }
+    rows.resize(25);
+    return rows;
 }
 
 // The 80 x 30 picture cropped to 25 rows keeps cell rows 2-26, so the
@@ -140,12 +176,12 @@ TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
         SCOPED_TRACE(key);
         Tmux pane(run_line() + "\necho $? > status\n");
         ASSERT_TRUE(eventually([&] {
-            const auto rows = pane.lines();
-            return has_led_colour(rows[8]) && has_led_colour(rows[15]);
-        })) << pane.tmux("capture-pane -p -e");
-        const auto rows = pane.lines();
+            const auto rows = rows_with_led_colour(pane.capture());
+            return rows[8] && rows[15];
+        })) << pane.capture();
+        const auto rows = rows_with_led_colour(pane.capture());
         for (int row = 0; row < 25; ++row) {
-            EXPECT_EQ(has_led_colour(rows[static_cast<std::size_t>(row)]), row >= 8 && row <= 15) << "row " << row;
+            EXPECT_EQ(rows[static_cast<std::size_t>(row)], row >= 8 && row <= 15) << "row " << row;
         }
         EXPECT_EQ(pane.format("alternate_on"), "1\n");
 
@@ -154,8 +190,8 @@ TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
         EXPECT_EQ(read_file(pane.file("status")), "0\n");
         EXPECT_EQ(pane.format("alternate_on"), "0\n");
         EXPECT_EQ(pane.format("cursor_flag"), "1\n");
-        for (const std::string& line : pane.lines()) {
-            EXPECT_FALSE(has_led_colour(line)) << line;
+        for (bool led : rows_with_led_colour(pane.capture())) {
+            EXPECT_FALSE(led) << pane.capture();
         }
     }
 }
