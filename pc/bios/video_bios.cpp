@@ -341,8 +341,11 @@ void bios_set_video_mode(Vga& vga, std::uint8_t mode, std::span<const std::uint8
         ports.fill(GRAPHICS_MEMORY, GRAPHICS_MEMORY_BYTES, 0, 0);
     }
 
+    // Palette back to the display, and the flip-flop left at index for the
+    // next program.
     ports.in(VGA_IS1_RC);
     ports.out(VGA_ATT_W, VGA_AR_ENABLE_DISPLAY);
+    ports.in(VGA_IS1_RC);
 }
 
 }  // namespace pc

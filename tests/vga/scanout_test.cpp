@@ -1,0 +1,215 @@
+// Scanout: the picture through the palette and the DAC, the rows that
+// changed, and text mode's characters from the font in plane 2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/bios/video_bios.h"
+#include "tests/vga/vga_test_ports.h"
+
+namespace {
+
+using namespace vga_test;
+
+std::size_t at(const pc::Frame& f, int x, int y) { return static_cast<std::size_t>(y * f.width + x); }
+
+// Plots one pixel of colour with write mode 2 and the Bit Mask, as a
+// graphics library would.
+void plot(pc::Vga& vga, int x, int y, std::uint8_t color)
+{
+    gc(vga, VGA_GFX_MODE, 0x02);
+    gc(vga, VGA_GFX_BIT_MASK, static_cast<std::uint8_t>(0x80 >> (x % 8)));
+    const std::uint32_t address = A000 + static_cast<std::uint32_t>(y * 80 + x / 8);
+    vga.read_memory(address);
+    vga.write_memory(address, color);
+    gc(vga, VGA_GFX_MODE, 0x00);
+    gc(vga, VGA_GFX_BIT_MASK, 0xFF);
+}
+
+class GraphicsScanout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
+        vga.scanout(frame);
+    }
+
+    int changed_rows() const { return static_cast<int>(std::count(frame.row_changed.begin(), frame.row_changed.end(), 1)); }
+
+    pc::Vga vga;
+    pc::Frame frame;
+};
+
+TEST_F(GraphicsScanout, ModeTwelveIsA640By480BlackPicture)
+{
+    EXPECT_EQ(frame.width, 640);
+    EXPECT_EQ(frame.height, 480);
+    ASSERT_EQ(frame.rgb.size(), 640u * 480u);
+    EXPECT_TRUE(std::all_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint32_t c) { return c == 0; }));
+    EXPECT_TRUE(std::all_of(frame.colors.begin(), frame.colors.end(), [](std::uint8_t c) { return c == 0; }));
+    EXPECT_EQ(changed_rows(), 480);  // first scanout into an empty frame
+    vga.scanout(frame);
+    EXPECT_FALSE(frame.any_changed());
+}
+
+TEST_F(GraphicsScanout, PixelsGoThroughPaletteAndDacWithRounding)
+{
+    struct Case {
+        std::uint8_t dac6;
+        std::uint32_t dac8;
+    };
+    const Case cases[] = {{0, 0x00}, {1, 0x04}, {21, 0x55}, {31, 0x7D}, {32, 0x82}, {42, 0xAA}, {62, 0xFB}, {63, 0xFF}};
+    plot(vga, 3, 10, 5);
+    attribute(vga, 5, 0x2A);
+    for (const Case& c : cases) {
+        dac(vga, 0x2A, c.dac6, 0, 63);
+        vga.scanout(frame);
+        EXPECT_EQ(frame.colors[at(frame, 3, 10)], 5);
+        EXPECT_EQ(frame.rgb[at(frame, 3, 10)], (c.dac8 << 16) | 0x0000FF) << int(c.dac6);
+        EXPECT_EQ(frame.rgb[at(frame, 4, 10)], 0u);
+    }
+}
+
+TEST_F(GraphicsScanout, OnlyTheRowsThatChangedAreMarked)
+{
+    plot(vga, 639, 0, 1);
+    plot(vga, 100, 200, 7);
+    plot(vga, 101, 200, 7);
+    vga.scanout(frame);
+    EXPECT_EQ(changed_rows(), 2);
+    EXPECT_EQ(frame.row_changed[0], 1);
+    EXPECT_EQ(frame.row_changed[200], 1);
+    EXPECT_EQ(frame.rgb[at(frame, 639, 0)], 0x0000AAu);
+    EXPECT_EQ(frame.rgb[at(frame, 101, 200)], 0xAAAAAAu);
+
+    dac(vga, 7, 63, 63, 63);  // only the rgb of row 200 changes
+    vga.scanout(frame);
+    EXPECT_EQ(changed_rows(), 1);
+    EXPECT_EQ(frame.row_changed[200], 1);
+}
+
+TEST_F(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)
+{
+    plot(vga, 0, 0, 0x0D);
+    // Each DAC entry a case can reach gets a red of its own.
+    const std::pair<std::uint8_t, std::uint8_t> reds[] = {{0x05, 5}, {0x15, 21}, {0x95, 40}, {0x0D, 13}, {0x3D, 50}};
+    for (const auto& [entry, red] : reds) {
+        dac(vga, entry, red, 0, 0);
+    }
+    struct Case {
+        std::uint8_t plane_enable, mode_control, color_select, pel_mask;
+        std::uint8_t color;
+        std::uint8_t red6;
+    };
+    const Case cases[] = {
+        {0x0F, 0x01, 0x00, 0xFF, 0x0D, 50},  // palette 0Dh -> entry 3Dh
+        {0x07, 0x01, 0x00, 0xFF, 0x05, 5},   // plane 3 off -> palette 5 = 05h
+        {0x07, 0x81, 0x01, 0xFF, 0x05, 21},  // P5-P4 from Color Select: 15h
+        {0x07, 0x81, 0x09, 0xFF, 0x05, 40},  // and P7-P6: 95h
+        {0x0F, 0x01, 0x00, 0x0F, 0x0D, 13},  // PEL mask: 3Dh -> 0Dh
+    };
+    for (const Case& c : cases) {
+        attribute(vga, VGA_ATC_PLANE_ENABLE, c.plane_enable);
+        attribute(vga, VGA_ATC_MODE, c.mode_control);
+        attribute(vga, VGA_ATC_COLOR_PAGE, c.color_select);
+        vga.write_port(VGA_PEL_MSK, c.pel_mask);
+        vga.scanout(frame);
+        EXPECT_EQ(frame.colors[0], c.color);
+        EXPECT_EQ(frame.rgb[0] >> 16, (c.red6 * 255u + 31u) / 63u) << int(c.plane_enable) << " " << int(c.color_select);
+    }
+}
+
+TEST_F(GraphicsScanout, PaletteCutOffShowsTheOverscanColour)
+{
+    plot(vga, 0, 0, 1);
+    attribute(vga, VGA_ATC_OVERSCAN, 0x04);
+    vga.read_port(VGA_IS1_RC);
+    vga.write_port(VGA_ATT_W, 0x00);  // bit 5 clear
+    vga.scanout(frame);
+    EXPECT_TRUE(std::all_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint32_t c) { return c == 0xAA0000; }));
+    EXPECT_EQ(frame.colors[0], 1);
+}
+
+// A tiny font: 'A' has a frame (top and bottom rows full, sides set), C4h a
+// horizontal line ending in the eighth dot; everything else blank.
+std::vector<std::uint8_t> tiny_font()
+{
+    std::vector<std::uint8_t> font(256 * 16, 0);
+    for (int row = 0; row < 16; ++row) {
+        font['A' * 16 + row] = (row == 0 || row == 15) ? 0xFF : 0x81;
+    }
+    font[0xC4 * 16 + 8] = 0xFF;
+    font[0x41 * 16 + 7] = 0x81;
+    return font;
+}
+
+class TextScanout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<std::uint8_t> font = tiny_font();
+        pc::bios_set_video_mode(vga, pc::VIDEO_MODE_TEXT_80X25, font);
+    }
+
+    void put(int column, int row, std::uint8_t character, std::uint8_t attr)
+    {
+        const std::uint32_t address = 0xB8000 + static_cast<std::uint32_t>(2 * (row * 80 + column));
+        vga.write_memory(address, character);
+        vga.write_memory(address + 1, attr);
+    }
+
+    pc::Vga vga;
+    pc::Frame frame;
+};
+
+TEST_F(TextScanout, ClearedScreenIs720By400Black)
+{
+    vga.scanout(frame);
+    EXPECT_EQ(frame.width, 720);
+    EXPECT_EQ(frame.height, 400);
+    EXPECT_TRUE(std::all_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint32_t c) { return c == 0; }));
+}
+
+TEST_F(TextScanout, CharactersComeFromTheFontInAttributeColours)
+{
+    put(1, 2, 'A', 0x1E);     // yellow on blue
+    put(3, 2, 0xC4, 0x07);    // line graphics: ninth dot repeats the eighth
+    put(4, 2, 'A', 0x9F);     // blink on: background 1, not 9
+    vga.scanout(frame);
+    const int x = 9, y = 32;  // cell (1, 2)
+    const std::uint32_t yellow = 0xFFFF55, blue = 0x0000AA;
+    const std::uint8_t top[9] = {0xE, 0xE, 0xE, 0xE, 0xE, 0xE, 0xE, 0xE, 0x1};
+    const std::uint8_t side[9] = {0xE, 0x1, 0x1, 0x1, 0x1, 0x1, 0x1, 0xE, 0x1};
+    for (int dot = 0; dot < 9; ++dot) {
+        EXPECT_EQ(frame.colors[at(frame, x + dot, y)], top[dot]) << dot;
+        EXPECT_EQ(frame.colors[at(frame, x + dot, y + 5)], side[dot]) << dot;
+        EXPECT_EQ(frame.colors[at(frame, x + dot, y + 15)], top[dot]) << dot;
+    }
+    EXPECT_EQ(frame.rgb[at(frame, x, y)], yellow);
+    EXPECT_EQ(frame.rgb[at(frame, x + 1, y + 5)], blue);
+    EXPECT_EQ(frame.rgb[at(frame, x + 8, y)], blue);
+    EXPECT_EQ(frame.colors[at(frame, 27 + 8, 32 + 8)], 0x7);          // C4h, ninth dot
+    EXPECT_EQ(frame.colors[at(frame, 36 + 3, 32 + 5)], 0x1);          // blink: background 1
+    EXPECT_EQ(std::count(frame.row_changed.begin(), frame.row_changed.end(), 1), 400);
+    vga.scanout(frame);
+    put(0, 24, 'A', 0x07);
+    vga.scanout(frame);
+    EXPECT_EQ(std::count(frame.row_changed.begin(), frame.row_changed.end(), 1), 16);
+    EXPECT_EQ(frame.row_changed[384], 1);
+}
+
+TEST_F(TextScanout, EightDotClockingGives640Pixels)
+{
+    put(1, 0, 'A', 0x07);
+    seq(vga, VGA_SEQ_CLOCK_MODE, VGA_SR01_CHAR_CLK_8DOTS);
+    vga.scanout(frame);
+    EXPECT_EQ(frame.width, 640);
+    EXPECT_EQ(frame.colors[at(frame, 8, 0)], 0x7);
+    EXPECT_EQ(frame.colors[at(frame, 15, 0)], 0x7);
+    EXPECT_EQ(frame.colors[at(frame, 16, 0)], 0x0);
+}
+
+}  // namespace

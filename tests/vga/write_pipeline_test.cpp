@@ -1,0 +1,182 @@
+// The model's 32-bit write path against a per-plane reference written
+// straight from IBM's description, over every Data Rotate value, write mode,
+// Enable Set/Reset x Set/Reset and Map Mask, and over all CPU bytes x Bit
+// Masks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+#include "tests/vga/vga_test_ports.h"
+
+namespace {
+
+using namespace vga_test;
+
+struct Registers {
+    std::uint8_t set_reset = 0;
+    std::uint8_t enable_set_reset = 0;
+    std::uint8_t data_rotate = 0;
+    std::uint8_t write_mode = 0;
+    std::uint8_t bit_mask = 0xFF;
+    std::uint8_t map_mask = 0x0F;
+};
+
+using Planes = std::array<std::uint8_t, 4>;
+
+std::uint8_t rotate_right(std::uint8_t byte, int count)
+{
+    return static_cast<std::uint8_t>((byte >> count) | (byte << ((8 - count) & 7)));
+}
+
+std::uint8_t fill(bool bit) { return bit ? 0xFF : 0x00; }
+
+// One plane's new byte, step by step.
+std::uint8_t reference_plane(const Registers& r, int plane, std::uint8_t cpu, std::uint8_t latch)
+{
+    const int rotate = r.data_rotate & 0x07;
+    const int function = (r.data_rotate >> 3) & 0x03;
+    const auto combine = [&](std::uint8_t data) -> std::uint8_t {
+        switch (function) {
+        case 0: return data;
+        case 1: return data & latch;
+        case 2: return data | latch;
+        default: return data ^ latch;
+        }
+    };
+    const auto masked = [&](std::uint8_t data, std::uint8_t mask) {
+        return static_cast<std::uint8_t>((data & mask) | (latch & ~mask));
+    };
+    const bool set_reset_bit = (r.set_reset >> plane) & 1;
+    switch (r.write_mode) {
+    case 0: {
+        std::uint8_t data = rotate_right(cpu, rotate);
+        if ((r.enable_set_reset >> plane) & 1) {
+            data = fill(set_reset_bit);
+        }
+        return masked(combine(data), r.bit_mask);
+    }
+    case 1:
+        return latch;
+    case 2:
+        return masked(combine(fill((cpu >> plane) & 1)), r.bit_mask);
+    default:
+        return masked(combine(fill(set_reset_bit)), static_cast<std::uint8_t>(rotate_right(cpu, rotate) & r.bit_mask));
+    }
+}
+
+class WritePipeline : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t LATCH_ADDRESS = A000;
+    static constexpr std::uint32_t TARGET_ADDRESS = A000 + 1;
+
+    void SetUp() override { planar_64k(vga); }
+
+    // Puts the four plane bytes at the latch address and loads the latches.
+    void load_latches(const Planes& latch)
+    {
+        planar_64k(vga);
+        for (int plane = 0; plane < 4; ++plane) {
+            seq(vga, VGA_SEQ_PLANE_WRITE, static_cast<std::uint8_t>(1 << plane));
+            vga.write_memory(LATCH_ADDRESS, latch[plane]);
+        }
+        vga.read_memory(LATCH_ADDRESS);
+        for (int plane = 0; plane < 4; ++plane) {
+            ASSERT_EQ((vga.latches() >> (8 * plane)) & 0xFF, latch[plane]);
+        }
+    }
+
+    void program(const Registers& r)
+    {
+        gc(vga, VGA_GFX_SR_VALUE, r.set_reset);
+        gc(vga, VGA_GFX_SR_ENABLE, r.enable_set_reset);
+        gc(vga, VGA_GFX_DATA_ROTATE, r.data_rotate);
+        gc(vga, VGA_GFX_MODE, r.write_mode);
+        gc(vga, VGA_GFX_BIT_MASK, r.bit_mask);
+        seq(vga, VGA_SEQ_PLANE_WRITE, r.map_mask);
+    }
+
+    // Writes cpu to the target and compares each plane with the reference;
+    // target holds the reference's view of the cell before and after.
+    ::testing::AssertionResult write_and_compare(const Registers& r, std::uint8_t cpu, const Planes& latch,
+                                                 Planes& target)
+    {
+        vga.write_memory(TARGET_ADDRESS, cpu);
+        for (int plane = 0; plane < 4; ++plane) {
+            if ((r.map_mask >> plane) & 1) {
+                target[plane] = reference_plane(r, plane, cpu, latch[plane]);
+            }
+            const std::uint8_t got = vga.plane_byte(plane, TARGET_ADDRESS - A000);
+            if (got != target[plane]) {
+                return ::testing::AssertionFailure()
+                       << "plane " << plane << " got " << int(got) << " want " << int(target[plane]) << " cpu "
+                       << int(cpu) << " mode " << int(r.write_mode) << " rotate " << int(r.data_rotate) << " esr "
+                       << int(r.enable_set_reset) << " sr " << int(r.set_reset) << " bit mask " << int(r.bit_mask)
+                       << " map mask " << int(r.map_mask);
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    pc::Vga vga;
+};
+
+constexpr Planes LATCHES[] = {{0x0F, 0x33, 0x55, 0xC6}, {0xA5, 0x00, 0xFF, 0x3C}};
+
+TEST_F(WritePipeline, MatchesReferenceOverAllRegisterCombinations)
+{
+    constexpr std::uint8_t BIT_MASKS[] = {0x00, 0xFF, 0x5A, 0x81};
+    constexpr std::uint8_t BYTES[] = {0x00, 0xFF, 0x01, 0x80, 0x96, 0x3C};
+    Planes target{};
+    for (const Planes& latch : LATCHES) {
+        load_latches(latch);
+        for (int write_mode = 0; write_mode < 4; ++write_mode) {
+            for (int data_rotate = 0; data_rotate < 32; ++data_rotate) {
+                for (int set_reset_pair = 0; set_reset_pair < 256; ++set_reset_pair) {
+                    for (std::uint8_t bit_mask : BIT_MASKS) {
+                        for (int map_mask = 0; map_mask < 16; ++map_mask) {
+                            const Registers r{.set_reset = static_cast<std::uint8_t>(set_reset_pair & 0x0F),
+                                              .enable_set_reset = static_cast<std::uint8_t>(set_reset_pair >> 4),
+                                              .data_rotate = static_cast<std::uint8_t>(data_rotate),
+                                              .write_mode = static_cast<std::uint8_t>(write_mode),
+                                              .bit_mask = bit_mask,
+                                              .map_mask = static_cast<std::uint8_t>(map_mask)};
+                            program(r);
+                            for (std::uint8_t cpu : BYTES) {
+                                ASSERT_TRUE(write_and_compare(r, cpu, latch, target));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(WritePipeline, MatchesReferenceOverAllBytesAndBitMasks)
+{
+    constexpr std::uint8_t ROTATIONS[] = {0, 3, 7};
+    const Planes& latch = LATCHES[0];
+    load_latches(latch);
+    Planes target{};
+    for (int write_mode = 0; write_mode < 4; ++write_mode) {
+        for (int function = 0; function < 4; ++function) {
+            for (std::uint8_t rotation : ROTATIONS) {
+                for (int bit_mask = 0; bit_mask < 256; ++bit_mask) {
+                    const Registers r{.set_reset = 0x0C,
+                                      .enable_set_reset = 0x05,
+                                      .data_rotate = static_cast<std::uint8_t>(rotation | (function << 3)),
+                                      .write_mode = static_cast<std::uint8_t>(write_mode),
+                                      .bit_mask = static_cast<std::uint8_t>(bit_mask),
+                                      .map_mask = 0x0F};
+                    program(r);
+                    for (int cpu = 0; cpu < 256; ++cpu) {
+                        ASSERT_TRUE(write_and_compare(r, static_cast<std::uint8_t>(cpu), latch, target));
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
