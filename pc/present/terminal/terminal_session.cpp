@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -19,6 +20,10 @@ namespace {
 constexpr std::string_view ENTER_SCREEN = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
 // Default colours, cursor shown, back to the normal screen.
 constexpr std::string_view LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// Room for either sequence in the handlers' fixed buffers.
+constexpr std::size_t SEQUENCE_CAPACITY = 64;
+static_assert(ENTER_SCREEN.size() <= SEQUENCE_CAPACITY && LEAVE_SCREEN.size() <= SEQUENCE_CAPACITY);
 
 constexpr char EVENT_RESIZED = 'W';
 constexpr char EVENT_CONTINUED = 'C';
@@ -37,9 +42,9 @@ struct SignalShared {
     int pipe_write = -1;
     termios saved{};
     termios raw{};
-    std::array<char, 64> enter{};
+    std::array<char, SEQUENCE_CAPACITY> enter{};
     std::size_t enter_length = 0;
-    std::array<char, 64> leave{};
+    std::array<char, SEQUENCE_CAPACITY> leave{};
     std::size_t leave_length = 0;
     struct sigaction previous_fatal[FATAL_SIGNALS.size()]{};
     struct sigaction previous_tstp{};
@@ -144,7 +149,7 @@ void install(int signal_number, void (*handler)(int), int flags, struct sigactio
     ::sigaction(signal_number, &action, previous);
 }
 
-std::size_t copy_into(std::array<char, 64>& into, std::string_view bytes)
+std::size_t copy_into(std::array<char, SEQUENCE_CAPACITY>& into, std::string_view bytes)
 {
     std::memcpy(into.data(), bytes.data(), bytes.size());
     return bytes.size();

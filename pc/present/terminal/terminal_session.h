@@ -12,8 +12,6 @@
 // the handler puts raw mode and the alternate screen back at once.
 #pragma once
 
-#include <termios.h>
-
 #include <string_view>
 
 namespace pc::terminal {
