@@ -178,6 +178,7 @@ private:
     std::uint8_t read_dac_data();
     void write_dac_data(std::uint8_t value);
     void derive_memory_path();
+    void derive_write_path();
     void derive_timing();
     std::uint8_t input_status_1();  // vga_timing.cpp
 
@@ -212,6 +213,9 @@ private:
     std::uint32_t window_base_ = 0;
     std::uint32_t window_size_ = 0;
     bool odd_even_ = false;               // any of the odd/even controls active
+    // Write mode 0 with no rotation, no Set/Reset and "replace": the CPU
+    // byte under the Bit Mask, what a program drawing bytes mostly uses.
+    bool plain_write_mode_ = false;
     std::uint32_t plane_mask32_ = 0;      // Map Mask, one byte per plane
     std::uint32_t set_reset32_ = 0;       // Set/Reset, one byte per plane
     std::uint32_t enable_set_reset32_ = 0;
@@ -284,6 +288,10 @@ inline void Vga::write_memory(std::uint32_t address, std::uint8_t value)
 //   3: Set/Reset as data, logical op, Bit Mask ANDed with the rotated byte.
 inline std::uint32_t Vga::write_pipeline(std::uint8_t value) const
 {
+    if (plain_write_mode_) {
+        const std::uint32_t data = vga_detail::repeat_in_planes(value);
+        return (data & bit_mask32_) | (latch_ & ~bit_mask32_);
+    }
     std::uint32_t data = 0;
     std::uint32_t mask = bit_mask32_;
     switch (gc_.write_mode) {

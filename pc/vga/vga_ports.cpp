@@ -59,6 +59,7 @@ constexpr std::uint8_t CLOCK_SELECT_28_MHZ = 1;
 Vga::Vga()
 {
     derive_memory_path();
+    derive_write_path();
     derive_timing();
 }
 
@@ -252,6 +253,7 @@ void Vga::write_graphics(std::uint8_t value)
     case VGA_GFX_SR_ENABLE:
         gc_.enable_set_reset = value & FOUR_BITS;
         enable_set_reset32_ = vga_detail::expand_planes(gc_.enable_set_reset);
+        derive_write_path();
         break;
     case VGA_GFX_COMPARE_VALUE:
         gc_.color_compare = value & FOUR_BITS;
@@ -260,6 +262,7 @@ void Vga::write_graphics(std::uint8_t value)
     case VGA_GFX_DATA_ROTATE:
         gc_.rotate_count = value & VGA_GR03_ROTATE_COUNT;
         gc_.logical_op = static_cast<LogicalOp>((value & VGA_GR03_FUNCTION) >> VGA_GR03_FUNCTION_SHIFT);
+        derive_write_path();
         break;
     case VGA_GFX_PLANE_READ:
         gc_.read_map_select = value & (PLANE_COUNT - 1);
@@ -270,6 +273,7 @@ void Vga::write_graphics(std::uint8_t value)
         gc_.host_odd_even = value & VGA_GR05_HOST_ODD_EVEN;
         gc_.shift_interleave = value & VGA_GR05_SHIFT_INTERLEAVE;
         gc_.shift_256 = value & VGA_GR05_SHIFT_256;
+        derive_write_path();
         derive_memory_path();
         ++generation_;
         break;
@@ -442,6 +446,12 @@ void Vga::derive_memory_path()
     window_base_ = window.base;
     window_size_ = window.size;
     odd_even_ = !seq_.odd_even_writes_off || gc_.host_odd_even || gc_.chain_odd_even;
+}
+
+void Vga::derive_write_path()
+{
+    plain_write_mode_ = gc_.write_mode == 0 && gc_.rotate_count == 0 && gc_.logical_op == LogicalOp::replace &&
+                        gc_.enable_set_reset == 0;
 }
 
 void Vga::derive_timing()
