@@ -4,7 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include "glyphs/glyph_table.h"
@@ -12,6 +15,9 @@
 #include "panel/led_panel.h"
 #include "pc/clock.h"
 #include "pc/pc.h"
+#include "pc/present/terminal/cell_picture.h"
+#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/screen_encoder.h"
 #include "pc/startup/program_main.h"
 
 namespace {
@@ -80,6 +86,49 @@ void BM_Scanout(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
+
+// One terminal frame: the changed rows of a scanout reduced to cells and
+// encoded for an 80 x 25 terminal in 24-bit colour, one column step apart.
+void BM_TerminalFrameEncode(benchmark::State& state)
+{
+    pc::VirtualClock clock;
+    auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
+    set_video_mode(VIDEO_MODE_PANEL);
+    init_panel();
+    load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
+    constexpr int STEPS = 32;
+    std::vector<pc::Frame> frames(STEPS);
+    for (int i = 0; i < STEPS; ++i) {
+        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
+            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, static_cast<std::uint8_t>(i % 16), row));
+        }
+        shift_panel_left();
+        board->vga().scanout(frames[static_cast<std::size_t>(i)]);
+        auto& changed = frames[static_cast<std::size_t>(i)].row_changed;
+        std::fill(changed.begin(), changed.end(), 0);
+        std::fill(changed.begin() + 160, changed.begin() + 288, 1);  // the panel's scanlines
+    }
+    pc::terminal::ColourReducer colours(pc::terminal::ColourDepth::truecolour);
+    pc::terminal::CellPicture picture;
+    pc::terminal::ScreenEncoder encoder(colours);
+    encoder.resize(80, 25);
+    std::string out;
+    pc::Frame first = frames[0];
+    std::fill(first.row_changed.begin(), first.row_changed.end(), 1);
+    picture.update(first, colours);
+    encoder.encode(picture, out);
+    std::size_t bytes = 0;
+    int i = 1;
+    for (auto _ : state) {
+        out.clear();
+        picture.update(frames[static_cast<std::size_t>(i)], colours);
+        encoder.encode(picture, out);
+        bytes += out.size();
+        i = i + 1 == STEPS ? 1 : i + 1;  // frame 0 only once: it does not follow 31
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TerminalFrameEncode)->Unit(benchmark::kMicrosecond);
 
 // The program itself at /w0 with no screen: a key ends it after a second of
 // real time; the console polls (one a glyph) count the steps.

@@ -191,6 +191,7 @@ void Vga::write_sequencer(std::uint8_t value)
     case VGA_SEQ_PLANE_WRITE:
         seq_.map_mask = value & FOUR_BITS;
         plane_mask32_ = vga_detail::expand_planes(seq_.map_mask);
+        derive_write_path();
         break;
     case VGA_SEQ_CHARACTER_MAP:
         seq_.char_map_a = static_cast<std::uint8_t>(((value & CHAR_MAP_A_LOW) >> CHAR_MAP_A_LOW_SHIFT) |
@@ -450,8 +451,10 @@ void Vga::derive_memory_path()
 
 void Vga::derive_write_path()
 {
+    // Set/Reset on a plane the Map Mask does not write changes nothing, so a
+    // one-plane copy with Set/Reset enabled elsewhere is still a plain write.
     plain_write_mode_ = gc_.write_mode == 0 && gc_.rotate_count == 0 && gc_.logical_op == LogicalOp::replace &&
-                        gc_.enable_set_reset == 0;
+                        (gc_.enable_set_reset & seq_.map_mask) == 0;
 }
 
 void Vga::derive_timing()
