@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/present/window/quit_signals.h"
@@ -47,6 +48,37 @@ bool set(const char* variable)
 {
     const char* value = std::getenv(variable);
     return value != nullptr && value[0] != '\0';
+}
+
+// An "accelerated" renderer on Mesa's llvmpipe or softpipe draws with the
+// processor after all, in a dozen threads and through more copies than SDL's
+// own software renderer needs for the same picture (a fifth of the CPU
+// time under Xvfb).  Unless the user named a renderer, such a one is
+// passed over.
+bool draws_with_the_processor(SDL_Renderer* renderer)
+{
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) {
+        return false;
+    }
+    // The renderer's context is current: ask it who draws.
+    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned name);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get_string != nullptr ? get_string(GL_RENDERER_NAME) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view drawn_by(reinterpret_cast<const char*>(name));
+    for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
+        if (drawn_by.find(software) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct WindowDeleter {
@@ -154,21 +186,40 @@ bool WindowHost::make_window()
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         scale = window::initial_scale(usable.w, usable.h);
     }
-    window_.reset(SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   START_WIDTH * scale, START_HEIGHT * scale,
-                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // Hidden until it has its renderer, which may take a second window.
+    const auto create = [scale] {
+        return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, START_WIDTH * scale,
+                                START_HEIGHT * scale,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    // SDL would otherwise show the software renderer's picture through an
+    // OpenGL texture, the very cost passed over below; the X server's
+    // shared-memory image is the cheap way.  (Only the software renderer
+    // asks for a window surface.)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_.reset(create());
     if (!window_) {
         return false;
     }
     // No SDL_RENDERER_PRESENTVSYNC: the PC paces its frames, and a present
     // that blocked for the retrace would slow the program down.
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (renderer_ && draws_with_the_processor(renderer_.get())) {
+        // The window keeps its OpenGL visual and Mesa its threads for as
+        // long as it lives: the software renderer gets a window of its own.
+        renderer_.reset();
+        window_.reset(create());
+        if (!window_) {
+            return false;
+        }
+    }
     if (!renderer_) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!renderer_) {
         return false;
     }
+    SDL_ShowWindow(window_.get());
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_.get());
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
