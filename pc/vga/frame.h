@@ -1,6 +1,7 @@
 // One scanout of the VGA: the picture a monitor would show.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct Frame {
     // 1 where a row differs from the previous scanout into this frame; all 1
     // after a change of size.
     std::vector<std::uint8_t> row_changed;
+
+    // What the last graphics scanout made the picture from: the four plane
+    // bytes of each character clock, and the colours' RGB.  The next scanout
+    // redoes only the pixels whose source differs.  Empty after a text scanout.
+    std::vector<std::uint32_t> source_planes;
+    std::array<std::uint32_t, 16> source_rgb{};
+    std::uint8_t source_plane_enable = 0;
 
     bool any_changed() const
     {

@@ -179,6 +179,20 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
     const CrtcWalk walk = crtc_walk(crtc_.registers);
     const std::uint64_t plane_enable = repeat_in_pixels(atc_.color_plane_enable);
     const int bytes_per_line = timing_.char_clocks_visible;
+    const std::size_t sources = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(frame.height);
+
+    // The pixels of a character clock depend on its plane bytes and the
+    // colours alone: where both are as the frame last saw them, the frame
+    // already holds the right pixels.
+    const bool incremental = frame.source_planes.size() == sources && frame.source_rgb == rgb_of_color &&
+                             frame.source_plane_enable == atc_.color_plane_enable;
+    if (!incremental) {
+        frame.source_planes.assign(sources, 0);
+        frame.source_rgb = rgb_of_color;
+        frame.source_plane_enable = atc_.color_plane_enable;
+    }
+
+    std::uint32_t* source = frame.source_planes.data();
     for (int y = 0; y < frame.height; ++y) {
         const std::uint32_t row_address =
             walk.start_address + static_cast<std::uint32_t>(y / walk.lines_per_row) * walk.row_step;
@@ -186,8 +200,13 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
         std::uint8_t* colors = frame.colors.data() + line_start;
         std::uint32_t* rgb = frame.rgb.data() + line_start;
         bool changed = false;
-        for (int column = 0; column < bytes_per_line; ++column) {
+        for (int column = 0; column < bytes_per_line; ++column, ++source, colors += PIXELS_PER_BYTE,
+                 rgb += PIXELS_PER_BYTE) {
             const std::uint32_t planes = vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(column))];
+            if (incremental && planes == *source) {
+                continue;
+            }
+            *source = planes;
             const std::uint64_t eight = (PIXEL_SPREAD[planes & 0xFF] | (PIXEL_SPREAD[(planes >> 8) & 0xFF] << 1) |
                                          (PIXEL_SPREAD[(planes >> 16) & 0xFF] << 2) | (PIXEL_SPREAD[planes >> 24] << 3)) &
                                         plane_enable;
@@ -198,8 +217,6 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
             for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
                 put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
             }
-            colors += PIXELS_PER_BYTE;
-            rgb += PIXELS_PER_BYTE;
         }
         frame.row_changed[static_cast<std::size_t>(y)] = changed ? 1 : 0;
     }
@@ -207,6 +224,7 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
 
 void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
 {
+    frame.source_planes.clear();
     const CrtcWalk walk = crtc_walk(crtc_.registers);
     const std::uint32_t font_a = font_map_offset(seq_.char_map_a);
     const std::uint32_t font_b = font_map_offset(seq_.char_map_b);

@@ -91,6 +91,29 @@ TEST_F(GraphicsScanout, OnlyTheRowsThatChangedAreMarked)
     EXPECT_EQ(frame.row_changed[200], 1);
 }
 
+// A frame kept from scanout to scanout redoes only what changed; it must end
+// up exactly as a frame scanned out from nothing.
+TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
+{
+    const auto expect_fresh = [this](const char* after) {
+        vga.scanout(frame);
+        pc::Frame fresh;
+        vga.scanout(fresh);
+        EXPECT_TRUE(frame.colors == fresh.colors && frame.rgb == fresh.rgb) << after;
+    };
+    plot(vga, 5, 5, 9);
+    expect_fresh("a pixel");
+    dac(vga, 9, 1, 2, 3);
+    expect_fresh("a DAC change alone");
+    plot(vga, 5, 5, 0);
+    expect_fresh("the pixel back to 0");
+    pc::bios_set_video_mode(vga, pc::VIDEO_MODE_TEXT_80X25);
+    vga.scanout(frame);
+    pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
+    plot(vga, 7, 7, 4);
+    expect_fresh("text mode in between");
+}
+
 TEST_F(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)
 {
     plot(vga, 0, 0, 0x0D);
