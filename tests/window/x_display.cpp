@@ -25,14 +25,17 @@ void silence()
     }
 }
 
+// WM_NAME as it is stored: STRING, or UTF8_STRING when the program runs in
+// a UTF-8 locale (which XFetchName would not return).
 bool has_title(Display* display, Window window, const std::string& title)
 {
-    char* name = nullptr;
-    bool same = false;
-    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-        same = title == name;
-        XFree(name);
+    XTextProperty name{};
+    if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) {
+        return false;
     }
+    const bool same = name.format == 8 &&
+                      std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title;
+    XFree(name.value);
     return same;
 }
 

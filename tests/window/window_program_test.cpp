@@ -1,0 +1,184 @@
+// The built program on a private X server, as a user meets it: the window
+// it opens, what the window shows, and the ways to end it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "x_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ravik_test::Picture;
+
+// Mode 12h's panel band, scanlines 160-287, at twice the size.
+constexpr int PANEL_TOP = 320;
+constexpr int PANEL_BOTTOM = 576;
+
+// A step so long that nothing but the window ends the program in time
+// (and so long that the text may not show yet).
+constexpr const char* ENDLESS_STEP = "/w100000000";
+
+std::uint32_t red(std::uint32_t rgb) { return rgb >> 16; }
+std::uint32_t green_blue(std::uint32_t rgb) { return rgb & 0xFFFF; }
+
+enum class Lit { SOME, ANY };
+
+// The panel as the window shows it, the picture's columns left to right - 1:
+// black above and below, and only red dots in the band, unlit (dark) ones
+// and, once the text scrolled in, lit (bright) ones.
+std::string panel_difference(const Picture& p, int left, int right, Lit lit)
+{
+    bool dark_led = false;
+    bool lit_led = false;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint32_t c = p.at(x, y);
+            const bool in_band = y >= PANEL_TOP && y < PANEL_BOTTOM && x >= left && x < right;
+            if ((!in_band && c != 0) || green_blue(c) != 0) {
+                return "colour " + std::to_string(c) + " at " + std::to_string(x) + "," + std::to_string(y);
+            }
+            dark_led = dark_led || (red(c) > 0 && red(c) < 0x80);
+            lit_led = lit_led || red(c) >= 0x80;
+        }
+    }
+    if (!dark_led || (lit == Lit::SOME && !lit_led)) {
+        return std::string("no ") + (dark_led ? "lit" : "unlit") + " LED";
+    }
+    return {};
+}
+
+class WindowProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* binary = std::getenv("RAVIK_BINARY");
+        if (binary == nullptr || ::access(binary, X_OK) != 0) {
+            GTEST_SKIP() << "the program is not built";
+        }
+        binary_ = binary;
+        if (!xvfb_.running()) {
+            GTEST_SKIP() << "Xvfb is not installed";
+        }
+        client_ = std::make_unique<ravik_test::XClient>(xvfb_.display());
+        ASSERT_TRUE(client_->connected());
+    }
+
+    void TearDown() override
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Starts the program with the text テスト and a step, and finds its window.
+    void start(const std::string& step)
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int null_fd = ::open("/dev/null", O_RDWR);
+            ::dup2(null_fd, STDIN_FILENO);
+            ::dup2(null_fd, STDOUT_FILENO);
+            ::unsetenv("LC_ALL");
+            ::setenv("LANG", "C.UTF-8", 1);
+            ::execl(binary_.c_str(), binary_.c_str(), "テスト", step.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(pid_, 0);
+        window_ = client_->find_window("ravik", 20s);
+        ASSERT_NE(window_, 0u) << "no window";
+    }
+
+    // The wait status once the program ended, or none within patience.
+    std::optional<int> ended(std::chrono::milliseconds patience)
+    {
+        const auto give_up = std::chrono::steady_clock::now() + patience;
+        do {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(10ms);
+        } while (std::chrono::steady_clock::now() < give_up);
+        return std::nullopt;
+    }
+
+    std::string panel_shown(int left, int right, Lit lit)
+    {
+        std::string difference;
+        const auto give_up = std::chrono::steady_clock::now() + 20s;
+        do {
+            std::this_thread::sleep_for(50ms);
+            difference = panel_difference(client_->grab(window_), left, right, lit);
+        } while (!difference.empty() && std::chrono::steady_clock::now() < give_up);
+        return difference;
+    }
+
+    std::string binary_;
+    ravik_test::Xvfb xvfb_;
+    std::unique_ptr<ravik_test::XClient> client_;
+    pid_t pid_ = -1;
+    Window window_ = 0;
+};
+
+TEST_F(WindowProgram, ShowsThePanelAndEndsAfterAKey)
+{
+    ASSERT_NO_FATAL_FAILURE(start("/w20000"));
+    const Picture first = client_->grab(window_);
+    EXPECT_EQ(first.width, 1280);
+    EXPECT_EQ(first.height, 960);
+    EXPECT_EQ(panel_shown(0, 1280, Lit::SOME), "");
+
+    if (!ravik_test::xdotool(xvfb_.display(), {"windowfocus", "--sync", std::to_string(window_)})) {
+        GTEST_SKIP() << "xdotool is not installed";
+    }
+    ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(), {"key", "x"}));
+    // The key is read after the glyph that scrolls now, a third of a second.
+    const std::optional<int> status = ended(20s);
+    ASSERT_TRUE(status.has_value()) << "still running after the key";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+TEST_F(WindowProgram, RedrawsAndClosesDuringALongPause)
+{
+    ASSERT_NO_FATAL_FAILURE(start(ENDLESS_STEP));
+    ASSERT_EQ(panel_shown(0, 1280, Lit::ANY), "");
+    // Wider than 4:3: the panel keeps its shape, centred between bars.
+    client_->resize(window_, 1600, 960);
+    EXPECT_EQ(panel_shown(160, 1440, Lit::ANY), "");
+
+    client_->ask_to_close(window_);
+    const std::optional<int> status = ended(20s);
+    ASSERT_TRUE(status.has_value()) << "the close button did not end the pause";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+TEST_F(WindowProgram, QuitSignalsCloseTheWindowAndEndTheProgramByTheSignal)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ASSERT_NO_FATAL_FAILURE(start(ENDLESS_STEP));
+        ASSERT_EQ(panel_shown(0, 1280, Lit::ANY), "");
+        ::kill(pid_, signal);
+        const std::optional<int> status = ended(20s);
+        ASSERT_TRUE(status.has_value()) << "the signal did not end the pause";
+        EXPECT_TRUE(WIFSIGNALED(*status));
+        EXPECT_EQ(WTERMSIG(*status), signal);
+        EXPECT_EQ(client_->find_window("ravik", 0ms), 0u);
+    }
+}
+
+}  // namespace
