@@ -19,11 +19,14 @@ struct Frame {
     // after a change of size.
     std::vector<std::uint8_t> row_changed;
 
+    // The RGB each colour number shows: rgb[i] is palette[colors[i]].
+    std::array<std::uint32_t, 16> palette{};
+
     // What the last graphics scanout made the picture from: the four plane
-    // bytes of each character clock, and the colours' RGB.  The next scanout
-    // redoes only the pixels whose source differs.  Empty after a text scanout.
+    // bytes of each character clock and the Color Plane Enable.  The next
+    // scanout redoes only the pixels whose source or palette differs.  Empty
+    // after a text scanout.
     std::vector<std::uint32_t> source_planes;
-    std::array<std::uint32_t, 16> source_rgb{};
     std::uint8_t source_plane_enable = 0;
 
     bool any_changed() const

@@ -130,6 +130,7 @@ void Vga::scanout(Frame& frame) const
     } else {
         scan_text(frame, rgb_of_color);
     }
+    frame.palette = rgb_of_color;
     if (resized) {
         frame.row_changed.assign(static_cast<std::size_t>(height), 1);
     }
@@ -184,11 +185,10 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
     // The pixels of a character clock depend on its plane bytes and the
     // colours alone: where both are as the frame last saw them, the frame
     // already holds the right pixels.
-    const bool incremental = frame.source_planes.size() == sources && frame.source_rgb == rgb_of_color &&
+    const bool incremental = frame.source_planes.size() == sources && frame.palette == rgb_of_color &&
                              frame.source_plane_enable == atc_.color_plane_enable;
     if (!incremental) {
         frame.source_planes.assign(sources, 0);
-        frame.source_rgb = rgb_of_color;
         frame.source_plane_enable = atc_.color_plane_enable;
     }
 
@@ -197,6 +197,17 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
         const std::uint32_t row_address =
             walk.start_address + static_cast<std::uint32_t>(y / walk.lines_per_row) * walk.row_step;
         const std::size_t line_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+        // In byte mode a line's plane bytes lie side by side: one compare
+        // tells whether anything on it changed.
+        const std::uint32_t first = walk.plane_address(row_address);
+        const bool contiguous = !walk.word_mode && !walk.double_word_mode &&
+                                first + static_cast<std::uint32_t>(bytes_per_line) <= PLANE_BYTES;
+        if (incremental && contiguous &&
+            std::memcmp(&vram_[first], source, static_cast<std::size_t>(bytes_per_line) * sizeof *source) == 0) {
+            frame.row_changed[static_cast<std::size_t>(y)] = 0;
+            source += bytes_per_line;
+            continue;
+        }
         std::uint8_t* colors = frame.colors.data() + line_start;
         std::uint32_t* rgb = frame.rgb.data() + line_start;
         bool changed = false;

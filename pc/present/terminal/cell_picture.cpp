@@ -56,6 +56,7 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
         columns_ = ceil_div(frame.width, BLOCK_PIXELS);
         rows_ = ceil_div(ceil_div(frame.height, BLOCK_PIXELS), BLOCKS_PER_CELL);
         cells_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
+        seen_rgb_ = frame.rgb;
     }
     const int cell_pixels = BLOCK_PIXELS * BLOCKS_PER_CELL;
     for (int row = 0; row < rows_; ++row) {
@@ -71,12 +72,40 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
         for (int column = 0; column < columns_; ++column) {
             Cell& cell = cells_[static_cast<std::size_t>(row * columns_ + column)];
             const int x = column * BLOCK_PIXELS;
-            cell.upper = reducer.reduce(block_colour(frame, x, top));
+            if (resized || block_changed(frame, x, top)) {
+                cell.upper = reducer.reduce(block_colour(frame, x, top));
+            }
             // A picture with an odd number of block rows leaves the last
             // cell's lower half to the margin.
-            cell.lower = lower_top < frame.height ? reducer.reduce(block_colour(frame, x, lower_top)) : DEFAULT_COLOUR;
+            if (lower_top >= frame.height) {
+                cell.lower = DEFAULT_COLOUR;
+            } else if (resized || block_changed(frame, x, lower_top)) {
+                cell.lower = reducer.reduce(block_colour(frame, x, lower_top));
+            }
         }
     }
+}
+
+// Most blocks of a changed row are as they were (a scrolling sign changes
+// only the LEDs whose neighbour differs); comparing 64 pixels is far cheaper
+// than counting them.
+bool CellPicture::block_changed(const Frame& frame, int x, int y)
+{
+    const int x_end = std::min(x + BLOCK_PIXELS, frame.width);
+    const int y_end = std::min(y + BLOCK_PIXELS, frame.height);
+    const int width = x_end - x;
+    std::uint32_t differ = 0;
+    for (int py = y; py < y_end; ++py) {
+        const std::size_t at = static_cast<std::size_t>(py) * static_cast<std::size_t>(frame.width) +
+                               static_cast<std::size_t>(x);
+        std::uint32_t* seen = &seen_rgb_[at];
+        const std::uint32_t* now = &frame.rgb[at];
+        for (int i = 0; i < width; ++i) {
+            differ |= seen[i] ^ now[i];
+            seen[i] = now[i];
+        }
+    }
+    return differ != 0;
 }
 
 }  // namespace pc::terminal

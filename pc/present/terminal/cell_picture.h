@@ -39,11 +39,16 @@ public:
     const Cell& at(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
 
 private:
+    // Whether the block at (x, y) differs from when it was last reduced;
+    // remembers it as it is now.
+    bool block_changed(const Frame& frame, int x, int y);
+
     int pixel_width_ = 0;
     int pixel_height_ = 0;
     int columns_ = 0;
     int rows_ = 0;
     std::vector<Cell> cells_;
+    std::vector<std::uint32_t> seen_rgb_;  // the pixels each cell was reduced from
 };
 
 }  // namespace pc::terminal
