@@ -1,9 +1,6 @@
 #include "pc/host/headless_host.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "pc/host/stdin_bytes.h"
 
 namespace pc {
 
@@ -11,40 +8,16 @@ namespace {
 
 class HeadlessHost final : public Host {
 public:
-    explicit HeadlessHost(int fd) : fd_(fd) {}
+    explicit HeadlessHost(int fd) : input_(fd) {}
 
     bool has_screen() const override { return false; }
     void present(const Frame&) override {}
     void wait(Clock& clock, Clock::duration deadline) override { clock.sleep_until(deadline); }
+    std::optional<std::uint8_t> read_key() override { return input_.next(); }
     void restore() override {}
 
-    std::optional<std::uint8_t> read_key() override
-    {
-        if (at_end_) {
-            return std::nullopt;
-        }
-        // A pipe whose writer has not written yet is no key, not the end.
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0) {
-            return std::nullopt;
-        }
-        unsigned char byte = 0;
-        ssize_t n = 0;
-        do {
-            n = ::read(fd_, &byte, 1);
-        } while (n < 0 && errno == EINTR);
-        if (n == 1) {
-            return byte;
-        }
-        if (n == 0 || errno != EAGAIN) {
-            at_end_ = true;
-        }
-        return std::nullopt;
-    }
-
 private:
-    int fd_ = -1;
-    bool at_end_ = false;
+    StdinBytes input_;
 };
 
 }  // namespace

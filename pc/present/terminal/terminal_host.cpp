@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "pc/host/stdin_bytes.h"
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/key_decoder.h"
@@ -47,7 +48,7 @@ int poll_timeout_ms(Clock::duration timeout)
 class Keyboard {
 public:
     Keyboard(int fd, bool from_tty)
-        : fd_(fd), from_tty_(from_tty), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
+        : fd_(fd), from_tty_(from_tty), raw_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
     {
     }
 
@@ -88,37 +89,14 @@ public:
             pump();
             return decoder_.next();
         }
-        return next_raw_byte();
+        return raw_.next();
     }
 
 private:
-    std::optional<std::uint8_t> next_raw_byte()
-    {
-        if (at_end_) {
-            return std::nullopt;
-        }
-        // A pipe whose writer has not written yet is no key, not the end.
-        pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, 0) <= 0) {
-            return std::nullopt;
-        }
-        unsigned char byte = 0;
-        ssize_t n = 0;
-        do {
-            n = ::read(fd_, &byte, 1);
-        } while (n < 0 && errno == EINTR);
-        if (n == 1) {
-            return byte;
-        }
-        if (n == 0 || errno != EAGAIN) {
-            at_end_ = true;
-        }
-        return std::nullopt;
-    }
-
     int fd_ = -1;
     bool from_tty_ = false;
     bool at_end_ = false;
+    StdinBytes raw_;
     terminal::KeyDecoder decoder_;
 };
 
