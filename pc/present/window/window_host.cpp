@@ -52,9 +52,8 @@ bool set(const char* variable)
 
 // An "accelerated" renderer on Mesa's llvmpipe or softpipe draws with the
 // processor after all, in a dozen threads and through more copies than SDL's
-// own software renderer needs for the same picture (a fifth of the CPU
-// time under Xvfb).  Unless the user named a renderer, such a one is
-// passed over.
+// own software renderer needs for the same picture (four times the CPU time
+// under Xvfb).  Unless the user named a renderer, such a one is passed over.
 bool draws_with_the_processor(SDL_Renderer* renderer)
 {
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
