@@ -1,14 +1,12 @@
-// The window host.  The VGA's scanout is kept in a frame buffer of our own
-// and mirrored into one streaming texture: only the rows the VGA changed are
-// uploaded, and the texture is drawn into the largest 4:3 rectangle of the
-// window, with nearest-neighbour scaling so that every VGA pixel stays a
-// sharp block.  Our copy, not the texture, is the picture: SDL's locked
-// texture memory is write-only, and a lost render device loses the texture
-// with everything in it.
+// The window host.  The VGA's scanout is kept in a picture of our own, and
+// a drawing shows it in the largest 4:3 rectangle of the window, with
+// nearest-neighbour scaling so that every VGA pixel stays a sharp block: an
+// SDL_Renderer's texture where a GPU draws, the window's own surface where
+// the processor does.  Only the rows the VGA changed are passed on.
 //
 // The PC paces the frames itself and calls present() only when the VGA
-// changed, so the renderer is made without vsync and nothing is drawn while
-// nothing changes, except when the desktop asks (expose, resize).
+// changed, so nothing is drawn while nothing changes, except when the
+// desktop asks (expose, resize).
 #include "pc/present/window/window_host.h"
 
 #include <SDL2/SDL.h>
@@ -16,11 +14,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
-#include <string>
-#include <string_view>
-#include <vector>
 
+#include "pc/present/window/drawing.h"
 #include "pc/present/window/quit_signals.h"
+#include "pc/present/window/renderer_drawing.h"
+#include "pc/present/window/surface_drawing.h"
 #include "pc/present/window/viewport.h"
 #include "pc/present/window/window_keys.h"
 #include "pc/text/cp932.h"
@@ -41,53 +39,21 @@ constexpr int LONGEST_WAIT_SLICE_MS = 100;
 // Assumed when the display does not say how often it refreshes.
 constexpr int DEFAULT_REFRESH_HZ = 60;
 
-// 0x00RRGGBB in a native 32-bit word, the VGA frame's own layout.
-constexpr Uint32 TEXTURE_FORMAT = SDL_PIXELFORMAT_RGB888;
-
 bool set(const char* variable)
 {
     const char* value = std::getenv(variable);
     return value != nullptr && value[0] != '\0';
 }
 
-// An "accelerated" renderer on Mesa's llvmpipe or softpipe draws with the
-// processor after all, in a dozen threads and through more copies than SDL's
-// own software renderer needs for the same picture (four times the CPU time
-// under Xvfb).  Unless the user named a renderer, such a one is passed over.
-bool draws_with_the_processor(SDL_Renderer* renderer)
-{
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
-        return false;
-    }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0) {
-        return false;
-    }
-    // The renderer's context is current: ask it who draws.
-    constexpr unsigned GL_RENDERER_NAME = 0x1F01;
-    using GetString = const unsigned char* (*)(unsigned name);
-    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get_string != nullptr ? get_string(GL_RENDERER_NAME) : nullptr;
-    if (name == nullptr) {
-        return false;
-    }
-    const std::string_view drawn_by(reinterpret_cast<const char*>(name));
-    for (std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer"}) {
-        if (drawn_by.find(software) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+// What the next event pump must put on the screen, least first.
+enum class Redraw {
+    UPDATES,
+    EXPOSED,
+    ALL,
 };
 
 // SDL's video subsystem, started for as long as this lives.
@@ -123,7 +89,7 @@ private:
 
 class WindowHost final : public Host {
 public:
-    // nullptr when SDL cannot give a window with a renderer.
+    // nullptr when SDL cannot give a window that can be drawn into.
     static std::unique_ptr<WindowHost> open();
 
     ~WindowHost() override { close(); }
@@ -145,26 +111,21 @@ private:
     void handle_key_down(const SDL_KeyboardEvent& key);
     void toggle_fullscreen();
     void end_if_signalled();
-    bool make_texture(int width, int height);
-    void upload_rows(int first, int count);
-    void draw();
+    void redraw_at_least(Redraw redraw) { redraw_ = std::max(redraw_, redraw); }
 
     window::QuitSignals signals_;
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
-
-    // The picture as last presented, width x height 0x00RRGGBB.
-    int picture_width_ = 0;
-    int picture_height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    // Goes before the window it draws into.
+    std::unique_ptr<window::Drawing> drawing_;
+    window::Picture picture_;
 
     std::deque<std::uint8_t> keys_;
     // The key just pressed gave its codes already: the text SDL sends after
     // it (Alt+letter still types the letter on X11) is not delivered again.
     bool key_text_taken_ = false;
-    bool needs_draw_ = false;
+    // Black until the program's first picture.
+    Redraw redraw_ = Redraw::ALL;
     bool quit_ = false;
     Clock::duration frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / DEFAULT_REFRESH_HZ);
 };
@@ -185,37 +146,37 @@ bool WindowHost::make_window()
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         scale = window::initial_scale(usable.w, usable.h);
     }
-    // Hidden until it has its renderer, which may take a second window.
+    // Hidden until it has its drawing, which may take a second window.
     const auto create = [scale] {
         return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, START_WIDTH * scale,
                                 START_HEIGHT * scale,
                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     };
-    // SDL would otherwise show the software renderer's picture through an
-    // OpenGL texture, the very cost passed over below; the X server's
-    // shared-memory image is the cheap way.  (Only the software renderer
-    // asks for a window surface.)
+    // SDL would otherwise give the window surface through an OpenGL
+    // texture, which without a GPU is the very cost the surface saves; the X
+    // server's shared-memory image is the cheap way.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_.reset(create());
     if (!window_) {
         return false;
     }
-    // No SDL_RENDERER_PRESENTVSYNC: the PC paces its frames, and a present
-    // that blocked for the retrace would slow the program down.
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (renderer_ && draws_with_the_processor(renderer_.get())) {
-        // The window keeps its OpenGL visual and Mesa its threads for as
-        // long as it lives: the software renderer gets a window of its own.
-        renderer_.reset();
+    drawing_ = window::open_renderer_drawing(window_.get(), window::RendererChoice::GPU_OR_NAMED);
+    if (!drawing_) {
+        // A renderer that was tried leaves the window its OpenGL visual,
+        // and Mesa its threads, for as long as the window lives: the
+        // surface gets a window of its own.
         window_.reset(create());
         if (!window_) {
             return false;
         }
+        drawing_ = window::open_surface_drawing(window_.get());
     }
-    if (!renderer_) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!drawing_) {
+        // A desktop that gives windows no surface (Wayland) may still
+        // render with the processor.
+        drawing_ = window::open_renderer_drawing(window_.get(), window::RendererChoice::ANY);
     }
-    if (!renderer_) {
+    if (!drawing_) {
         return false;
     }
     SDL_ShowWindow(window_.get());
@@ -225,15 +186,13 @@ bool WindowHost::make_window()
         frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
     }
     SDL_StartTextInput();
-    // Black until the program's first picture.
-    draw();
+    pump_events();
     return true;
 }
 
 void WindowHost::close()
 {
-    texture_.reset();
-    renderer_.reset();
+    drawing_.reset();
     window_.reset();
     video_.stop();
 }
@@ -241,86 +200,37 @@ void WindowHost::close()
 void WindowHost::present(const Frame& frame)
 {
     end_if_signalled();
-    if (!renderer_) {
+    if (!drawing_) {
         return;
     }
-    const bool new_size = frame.width != picture_width_ || frame.height != picture_height_;
-    if (new_size) {
-        picture_width_ = frame.width;
-        picture_height_ = frame.height;
-        pixels_.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), 0);
-        make_texture(frame.width, frame.height);
-    }
-    const auto width = static_cast<std::size_t>(frame.width);
-    bool uploaded = false;
-    int y = 0;
-    while (y < frame.height) {
-        if (!new_size && frame.row_changed[static_cast<std::size_t>(y)] == 0) {
-            ++y;
-            continue;
+    if (frame.width != picture_.width || frame.height != picture_.height) {
+        picture_.width = frame.width;
+        picture_.height = frame.height;
+        picture_.rgb = frame.rgb;
+        redraw_at_least(Redraw::ALL);
+    } else {
+        const auto width = static_cast<std::ptrdiff_t>(frame.width);
+        int y = 0;
+        while (y < frame.height) {
+            if (frame.row_changed[static_cast<std::size_t>(y)] == 0) {
+                ++y;
+                continue;
+            }
+            // A run of changed rows is passed on in one piece.
+            int end = y + 1;
+            while (end < frame.height && frame.row_changed[static_cast<std::size_t>(end)] != 0) {
+                ++end;
+            }
+            std::copy(frame.rgb.begin() + y * width, frame.rgb.begin() + end * width,
+                      picture_.rgb.begin() + y * width);
+            if (redraw_ != Redraw::ALL) {
+                drawing_->update_rows(picture_, y, end - y);
+            }
+            y = end;
         }
-        // A run of changed rows goes up in one update.
-        int end = y + 1;
-        while (end < frame.height && (new_size || frame.row_changed[static_cast<std::size_t>(end)] != 0)) {
-            ++end;
-        }
-        std::copy(frame.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width),
-                  frame.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(end) * width),
-                  pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width));
-        upload_rows(y, end - y);
-        uploaded = true;
-        y = end;
-    }
-    if (uploaded) {
-        needs_draw_ = true;
     }
     // A program that never pauses still gets its window moved and closed.
     pump_events();
-}
-
-bool WindowHost::make_texture(int width, int height)
-{
-    texture_.reset();
-    if (width <= 0 || height <= 0) {
-        return false;
-    }
-    texture_.reset(SDL_CreateTexture(renderer_.get(), TEXTURE_FORMAT, SDL_TEXTUREACCESS_STREAMING, width, height));
-    if (!texture_) {
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-    return true;
-}
-
-void WindowHost::upload_rows(int first, int count)
-{
-    if (!texture_ || count <= 0) {
-        return;
-    }
-    const SDL_Rect rows{0, first, picture_width_, count};
-    const int pitch_bytes = picture_width_ * static_cast<int>(sizeof(std::uint32_t));
-    SDL_UpdateTexture(texture_.get(), &rows,
-                      pixels_.data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(picture_width_),
-                      pitch_bytes);
-}
-
-void WindowHost::draw()
-{
-    needs_draw_ = false;
-    if (!renderer_) {
-        return;
-    }
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_.get());
-    if (texture_) {
-        int output_width = 0;
-        int output_height = 0;
-        SDL_GetRendererOutputSize(renderer_.get(), &output_width, &output_height);
-        const window::Viewport v = window::fit_viewport(output_width, output_height);
-        const SDL_Rect target{v.x, v.y, v.width, v.height};
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
-    }
-    SDL_RenderPresent(renderer_.get());
 }
 
 void WindowHost::wait(Clock& clock, Clock::duration deadline)
@@ -376,9 +286,15 @@ void WindowHost::pump_events()
     while (SDL_PollEvent(&event) != 0) {
         handle(event);
     }
-    if (needs_draw_) {
-        draw();
+    if (!drawing_) {
+        return;
     }
+    switch (redraw_) {
+    case Redraw::UPDATES: drawing_->show_updates(picture_); break;
+    case Redraw::EXPOSED: drawing_->show_exposed(picture_); break;
+    case Redraw::ALL: drawing_->show_all(picture_); break;
+    }
+    redraw_ = Redraw::UPDATES;
 }
 
 void WindowHost::handle(const SDL_Event& event)
@@ -390,20 +306,15 @@ void WindowHost::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: needs_draw_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED: redraw_at_least(Redraw::EXPOSED); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_at_least(Redraw::ALL); break;
         default: break;
         }
         break;
+    // The device took every texture with it: the drawing builds its own
+    // again from our copy of the picture.
     case SDL_RENDER_DEVICE_RESET:
-        // The device took every texture with it: build ours again from
-        // our own copy of the picture.
-        if (make_texture(picture_width_, picture_height_)) {
-            upload_rows(0, picture_height_);
-        }
-        needs_draw_ = true;
-        break;
-    case SDL_RENDER_TARGETS_RESET: needs_draw_ = true; break;
+    case SDL_RENDER_TARGETS_RESET: redraw_at_least(Redraw::ALL); break;
     case SDL_KEYDOWN: handle_key_down(event.key); break;
     case SDL_KEYUP: key_text_taken_ = false; break;
     case SDL_TEXTINPUT:
@@ -439,7 +350,7 @@ void WindowHost::toggle_fullscreen()
 {
     const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    needs_draw_ = true;
+    redraw_at_least(Redraw::ALL);
 }
 
 void WindowHost::end_if_signalled()

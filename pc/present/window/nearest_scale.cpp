@@ -1,0 +1,85 @@
+#include "pc/present/window/nearest_scale.h"
+
+#include <algorithm>
+
+namespace pc::window {
+
+namespace {
+
+// The source index under the centre of target index i, for target_size
+// indices spread over source_size: floor((i + 1/2) * source / target).
+std::int64_t under_centre(std::int64_t i, std::int64_t source_size, std::int64_t target_size)
+{
+    return (2 * i + 1) * source_size / (2 * target_size);
+}
+
+}  // namespace
+
+NearestScale::NearestScale(int source_width, int source_height, int target_width, int target_height)
+{
+    if (source_width <= 0 || source_height <= 0 || target_width <= 0 || target_height <= 0) {
+        return;
+    }
+    source_width_ = source_width;
+    source_height_ = source_height;
+    target_width_ = target_width;
+    target_height_ = target_height;
+    if (target_width % source_width == 0) {
+        whole_columns_per_pixel_ = target_width / source_width;
+    }
+    source_column_.resize(static_cast<std::size_t>(target_width));
+    for (int x = 0; x < target_width; ++x) {
+        source_column_[static_cast<std::size_t>(x)] =
+            static_cast<std::uint32_t>(under_centre(x, source_width, target_width));
+    }
+    // Target rows map to source rows in order, so each source row owns one
+    // run of target rows, possibly empty.
+    first_target_row_.assign(static_cast<std::size_t>(source_height) + 1, target_height);
+    for (int y = target_height - 1; y >= 0; --y) {
+        first_target_row_[static_cast<std::size_t>(under_centre(y, source_height, target_height))] = y;
+    }
+    for (int row = source_height - 1; row >= 0; --row) {
+        auto& first = first_target_row_[static_cast<std::size_t>(row)];
+        first = std::min(first, first_target_row_[static_cast<std::size_t>(row) + 1]);
+    }
+}
+
+void NearestScale::scale_line(const std::uint32_t* source, std::uint32_t* target) const
+{
+    switch (whole_columns_per_pixel_) {
+    case 1: std::copy_n(source, target_width_, target); return;
+    case 2:
+        // The window's usual scale: each VGA pixel is two stores.
+        for (int x = 0; x < source_width_; ++x) {
+            target[2 * x] = source[x];
+            target[2 * x + 1] = source[x];
+        }
+        return;
+    default:
+        for (int x = 0; x < target_width_; ++x) {
+            target[x] = source[source_column_[static_cast<std::size_t>(x)]];
+        }
+        return;
+    }
+}
+
+void NearestScale::scale_rows(const std::uint32_t* source, int first_row, int row_count, std::uint32_t* target,
+                              std::ptrdiff_t target_pitch_pixels) const
+{
+    const int end_row = std::min(first_row + row_count, source_height_);
+    const auto width = static_cast<std::ptrdiff_t>(target_width_);
+    for (int row = std::max(first_row, 0); row < end_row; ++row) {
+        const int top = first_target_row(row);
+        const int bottom = first_target_row(row + 1);
+        if (top == bottom) {
+            continue;
+        }
+        std::uint32_t* line = target + top * target_pitch_pixels;
+        scale_line(source + static_cast<std::ptrdiff_t>(row) * source_width_, line);
+        for (int y = top + 1; y < bottom; ++y) {
+            std::copy_n(line, width, target + y * target_pitch_pixels);
+        }
+    }
+}
+
+}  // namespace pc::window
