@@ -96,35 +96,30 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
-    constexpr int STEPS = 32;
-    std::vector<pc::Frame> frames(STEPS);
-    for (int i = 0; i < STEPS; ++i) {
-        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
-            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, static_cast<std::uint8_t>(i % 16), row));
-        }
-        shift_panel_left();
-        board->vga().scanout(frames[static_cast<std::size_t>(i)]);
-        auto& changed = frames[static_cast<std::size_t>(i)].row_changed;
-        std::fill(changed.begin(), changed.end(), 0);
-        std::fill(changed.begin() + 160, changed.begin() + 288, 1);  // the panel's scanlines
-    }
     pc::terminal::ColourReducer colours(pc::terminal::ColourDepth::truecolour);
     pc::terminal::CellPicture picture;
     pc::terminal::ScreenEncoder encoder(colours);
     encoder.resize(80, 25);
+    pc::Frame frame;
     std::string out;
-    pc::Frame first = frames[0];
-    std::fill(first.row_changed.begin(), first.row_changed.end(), 1);
-    picture.update(first, colours);
+    board->vga().scanout(frame);
+    picture.update(frame, colours);
     encoder.encode(picture, out);
     std::size_t bytes = 0;
-    int i = 1;
+    std::uint8_t column = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
+            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
+        }
+        shift_panel_left();
+        column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+        board->vga().scanout(frame);
         out.clear();
-        picture.update(frames[static_cast<std::size_t>(i)], colours);
+        state.ResumeTiming();
+        picture.update(frame, colours);
         encoder.encode(picture, out);
         bytes += out.size();
-        i = i + 1 == STEPS ? 1 : i + 1;  // frame 0 only once: it does not follow 31
     }
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }

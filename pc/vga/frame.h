@@ -22,12 +22,20 @@ struct Frame {
     // The RGB each colour number shows: rgb[i] is palette[colors[i]].
     std::array<std::uint32_t, 16> palette{};
 
-    // What the last graphics scanout made the picture from: the four plane
-    // bytes of each character clock and the Color Plane Enable.  The next
-    // scanout redoes only the pixels whose source or palette differs.  Empty
-    // after a text scanout.
-    std::vector<std::uint32_t> source_planes;
-    std::uint8_t source_plane_enable = 0;
+    // 1 where the eight pixels of a group (pixels 8g to 8g + 7 of a line,
+    // width / 8 groups a line) changed in the last scanout; empty where the
+    // scanout does not tell (text modes).
+    std::vector<std::uint8_t> group_changed;
+
+    // What the last graphics scanout made the picture from, so that the next
+    // one redoes only what changed.  planes is empty after a text scanout.
+    struct Source {
+        std::vector<std::uint32_t> planes;      // the four plane bytes of each group
+        std::uint8_t plane_enable = 0;          // Color Plane Enable
+        std::uint64_t device = 0;               // which VGA
+        std::uint64_t generation = 0;           // its display generation then
+        std::array<std::uint8_t, 25> crtc{};    // its CRTC registers: where lines come from
+    } source;
 
     bool any_changed() const
     {

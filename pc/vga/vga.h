@@ -194,6 +194,9 @@ private:
     std::uint32_t dac_rgb(std::uint8_t dac_index) const;
     std::uint8_t attribute_to_dac(std::uint8_t color) const;
     void scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const;
+    // Whether any of count plane addresses from first was written after
+    // the display generation given.
+    bool written_since(std::uint32_t first, int count, std::uint64_t generation) const;
     void scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const;
 
     std::vector<std::uint32_t> vram_ = std::vector<std::uint32_t>(PLANE_BYTES, 0);
@@ -208,6 +211,12 @@ private:
     Timing timing_;
     std::chrono::nanoseconds now_{0};
     std::uint64_t generation_ = 0;
+    // The display generation at the last write into each block of 32 plane
+    // addresses: a scanout skips the lines whose blocks are older than the
+    // frame it updates.
+    static constexpr int DIRTY_BLOCK_SHIFT = 5;
+    std::vector<std::uint64_t> block_generation_ = std::vector<std::uint64_t>(PLANE_BYTES >> DIRTY_BLOCK_SHIFT, 0);
+    std::uint64_t id_ = 0;  // tells frames of different VGAs apart
 
     // Derived at register writes for the memory path.
     std::uint32_t window_base_ = 0;
@@ -334,6 +343,9 @@ inline void Vga::store(std::uint32_t plane_address, std::uint32_t data, std::uin
     const std::uint32_t written = (cell & ~planes) | (data & planes);
     generation_ += written != cell;
     cell = written;
+    // A write that changed nothing marks its block too: harmless, and
+    // cheaper than a branch.
+    block_generation_[plane_address >> DIRTY_BLOCK_SHIFT] = generation_;
 }
 
 inline std::uint64_t Vga::display_generation() const { return generation_; }

@@ -4,6 +4,8 @@
 // derived on the spot; reads rebuild the register bytes from the fields.
 #include "pc/vga/vga.h"
 
+#include <atomic>
+
 #include "pc/vga/vga_registers.h"
 
 namespace pc {
@@ -58,6 +60,8 @@ constexpr std::uint8_t CLOCK_SELECT_28_MHZ = 1;
 
 Vga::Vga()
 {
+    static std::atomic<std::uint64_t> devices{0};
+    id_ = ++devices;
     derive_memory_path();
     derive_write_path();
     derive_timing();

@@ -21,6 +21,8 @@ namespace pc {
 
 using namespace vga_reg;
 
+static_assert(std::tuple_size_v<decltype(Frame::Source::crtc)> == Vga::CRTC_REGISTER_COUNT);
+
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "pixels are assembled in little-endian words");
@@ -179,63 +181,87 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
 {
     const CrtcWalk walk = crtc_walk(crtc_.registers);
     const std::uint64_t plane_enable = repeat_in_pixels(atc_.color_plane_enable);
-    const int bytes_per_line = timing_.char_clocks_visible;
-    const std::size_t sources = static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(frame.height);
+    const int groups = timing_.char_clocks_visible;
+    const std::size_t sources = static_cast<std::size_t>(groups) * static_cast<std::size_t>(frame.height);
+    Frame::Source& source = frame.source;
 
-    // The pixels of a character clock depend on its plane bytes and the
-    // colours alone: where both are as the frame last saw them, the frame
-    // already holds the right pixels.
-    const bool incremental = frame.source_planes.size() == sources && frame.palette == rgb_of_color &&
-                             frame.source_plane_enable == atc_.color_plane_enable;
+    // The pixels of a group depend on its plane bytes and the colours alone:
+    // where both are as the frame last saw them, the frame already holds the
+    // right pixels.  With the same VGA and CRTC, a line whose memory blocks
+    // were not written since is not even looked at.
+    const bool incremental = source.planes.size() == sources && frame.palette == rgb_of_color &&
+                             source.plane_enable == atc_.color_plane_enable;
+    const bool same_layout = incremental && source.device == id_ && source.crtc == crtc_.registers;
     if (!incremental) {
-        frame.source_planes.assign(sources, 0);
-        frame.source_plane_enable = atc_.color_plane_enable;
+        source.planes.assign(sources, 0);
+        source.plane_enable = atc_.color_plane_enable;
     }
+    frame.group_changed.assign(sources, 0);
 
-    std::uint32_t* source = frame.source_planes.data();
-    for (int y = 0; y < frame.height; ++y) {
+    std::uint32_t* line_source = source.planes.data();
+    for (int y = 0; y < frame.height; ++y, line_source += groups) {
         const std::uint32_t row_address =
             walk.start_address + static_cast<std::uint32_t>(y / walk.lines_per_row) * walk.row_step;
-        const std::size_t line_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
-        // In byte mode a line's plane bytes lie side by side: one compare
-        // tells whether anything on it changed.
+        frame.row_changed[static_cast<std::size_t>(y)] = 0;
+
+        // In byte mode a line's plane bytes lie side by side.
         const std::uint32_t first = walk.plane_address(row_address);
         const bool contiguous = !walk.word_mode && !walk.double_word_mode &&
-                                first + static_cast<std::uint32_t>(bytes_per_line) <= PLANE_BYTES;
-        if (incremental && contiguous &&
-            std::memcmp(&vram_[first], source, static_cast<std::size_t>(bytes_per_line) * sizeof *source) == 0) {
-            frame.row_changed[static_cast<std::size_t>(y)] = 0;
-            source += bytes_per_line;
+                                first + static_cast<std::uint32_t>(groups) <= PLANE_BYTES;
+        if (same_layout && contiguous && !written_since(first, groups, source.generation)) {
             continue;
         }
+        if (incremental && contiguous &&
+            std::memcmp(&vram_[first], line_source, static_cast<std::size_t>(groups) * sizeof *line_source) == 0) {
+            continue;
+        }
+
+        const std::size_t line_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
         std::uint8_t* colors = frame.colors.data() + line_start;
         std::uint32_t* rgb = frame.rgb.data() + line_start;
-        bool changed = false;
-        for (int column = 0; column < bytes_per_line; ++column, ++source, colors += PIXELS_PER_BYTE,
-                 rgb += PIXELS_PER_BYTE) {
-            const std::uint32_t planes = vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(column))];
-            if (incremental && planes == *source) {
+        std::uint8_t* group_changed = frame.group_changed.data() + static_cast<std::size_t>(y) * groups;
+        bool line_changed = false;
+        for (int g = 0; g < groups; ++g, colors += PIXELS_PER_BYTE, rgb += PIXELS_PER_BYTE) {
+            const std::uint32_t planes = vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(g))];
+            if (incremental && planes == line_source[g]) {
                 continue;
             }
-            *source = planes;
+            line_source[g] = planes;
             const std::uint64_t eight = (PIXEL_SPREAD[planes & 0xFF] | (PIXEL_SPREAD[(planes >> 8) & 0xFF] << 1) |
                                          (PIXEL_SPREAD[(planes >> 16) & 0xFF] << 2) | (PIXEL_SPREAD[planes >> 24] << 3)) &
                                         plane_enable;
             std::uint64_t before = 0;
             std::memcpy(&before, colors, sizeof before);
-            changed |= before != eight;
+            bool changed = before != eight;
             std::memcpy(colors, &eight, sizeof eight);
             for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
                 put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
             }
+            group_changed[g] = changed ? 1 : 0;
+            line_changed |= changed;
         }
-        frame.row_changed[static_cast<std::size_t>(y)] = changed ? 1 : 0;
+        frame.row_changed[static_cast<std::size_t>(y)] = line_changed ? 1 : 0;
     }
+    source.device = id_;
+    source.generation = generation_;
+    source.crtc = crtc_.registers;
+}
+
+bool Vga::written_since(std::uint32_t first, int count, std::uint64_t generation) const
+{
+    const std::uint32_t last = first + static_cast<std::uint32_t>(count) - 1;
+    for (std::uint32_t block = first >> DIRTY_BLOCK_SHIFT; block <= last >> DIRTY_BLOCK_SHIFT; ++block) {
+        if (block_generation_[block] > generation) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
 {
-    frame.source_planes.clear();
+    frame.source.planes.clear();
+    frame.group_changed.clear();
     const CrtcWalk walk = crtc_walk(crtc_.registers);
     const std::uint32_t font_a = font_map_offset(seq_.char_map_a);
     const std::uint32_t font_b = font_map_offset(seq_.char_map_b);

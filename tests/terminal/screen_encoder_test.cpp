@@ -338,5 +338,32 @@ TEST(Colour, DepthFromTheEnvironment)
     }
 }
 
+// Counting colour numbers must pick what counting RGB values picks, also
+// where two numbers show one colour (as 0 and 7 do on the LED panel).
+TEST(CellPicture, CountingColourNumbersAgreesWithCountingRgb)
+{
+    Frame frame;
+    frame.width = 64;
+    frame.height = 24;  // the last block row is cut short
+    frame.palette = {0x000000, 0x510000, 0x00FF00, 0xFF0000, 0x0000FF, 0x510000, 0x123456, 0x000000};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const int block = (y / 8) * 8 + x / 8;  // 1, 2 or more numbers a block
+            const int spread = block % 3 == 0 ? 1 : block % 3 == 1 ? 2 : 5;
+            frame.colors.push_back(static_cast<std::uint8_t>((block + static_cast<int>(next()) % spread) % 8));
+        }
+    }
+    for (std::uint8_t c : frame.colors) {
+        frame.rgb.push_back(frame.palette[c]);
+    }
+    for (int y = 0; y < frame.height; y += 8) {
+        for (int x = 0; x < frame.width; x += 8) {
+            EXPECT_EQ(block_colour_by_number(frame, x, y), block_colour(frame, x, y)) << x << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pc::terminal

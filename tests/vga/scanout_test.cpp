@@ -107,11 +107,33 @@ TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
     expect_fresh("a DAC change alone");
     plot(vga, 5, 5, 0);
     expect_fresh("the pixel back to 0");
+    plot(vga, 3, 1, 4);
+    expect_fresh("a pixel on line 1");
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_LO, 80);  // scrolled up by a line
+    expect_fresh("a new start address");
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_LO, 0);
+    expect_fresh("the start address back");
+    pc::Vga other;
+    pc::bios_set_video_mode(other, pc::VIDEO_MODE_GRAPHICS_640X480X16);
+    for (int x = 0; x < 640; ++x) {  // many changes: a display generation ahead of vga's
+        plot(other, x, 9, 2);
+    }
+    other.scanout(frame);
+    expect_fresh("a frame of another VGA");
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_TEXT_80X25);
     vga.scanout(frame);
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
     plot(vga, 7, 7, 4);
     expect_fresh("text mode in between");
+}
+
+TEST_F(GraphicsScanout, MarksTheGroupsOfEightPixelsThatChanged)
+{
+    plot(vga, 100, 200, 7);
+    vga.scanout(frame);
+    ASSERT_EQ(frame.group_changed.size(), 80u * 480u);
+    EXPECT_EQ(std::count(frame.group_changed.begin(), frame.group_changed.end(), 1), 1);
+    EXPECT_EQ(frame.group_changed[200 * 80 + 100 / 8], 1);
 }
 
 TEST_F(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)

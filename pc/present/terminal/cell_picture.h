@@ -27,6 +27,9 @@ struct Cell {
 // The colour of most pixels in the block whose top-left pixel is (x, y),
 // clipped to the frame; a tie goes to the lowest 0x00RRGGBB.
 std::uint32_t block_colour(const Frame& frame, int x, int y);
+// The same from the pixels' colour numbers and the frame's palette, for a
+// frame whose RGB is its palette's.
+std::uint32_t block_colour_by_number(const Frame& frame, int x, int y);
 
 class CellPicture {
 public:
@@ -39,9 +42,10 @@ public:
     const Cell& at(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
 
 private:
-    // Whether the block at (x, y) differs from when it was last reduced;
-    // remembers it as it is now.
-    bool block_changed(const Frame& frame, int x, int y);
+    // Whether the block at (x, y) differs from when it was last reduced:
+    // by the frame's changed groups where known, else by comparing (and
+    // remembering) its pixels.
+    bool block_changed(const Frame& frame, int x, int y, bool groups_known);
 
     int pixel_width_ = 0;
     int pixel_height_ = 0;
@@ -49,6 +53,7 @@ private:
     int rows_ = 0;
     std::vector<Cell> cells_;
     std::vector<std::uint32_t> seen_rgb_;  // the pixels each cell was reduced from
+    bool seen_valid_ = false;              // false while the frames say what changed
 };
 
 }  // namespace pc::terminal
