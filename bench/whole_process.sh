@@ -11,11 +11,11 @@ ravik=$(realpath "${1:-build/ravik}")
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=10
 text=電光掲示板
-tick=$(getconf CLK_TCK)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# CPU time in nanoseconds (the scheduler's own count, finer than clock ticks).
+cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 
 # --- terminal -----------------------------------------------------------
 sock=ravik-bench-$$
@@ -26,14 +26,14 @@ tmux -L "$sock" respawn-pane -k -t bench \
     "exec env LANG=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor $ravik $text /w20000"
 sleep 1
 pid=$(tmux -L "$sock" display -p -t bench '#{pane_pid}')
-c0=$(cpu_ticks "$pid"); b0=$(stat -c %s "$work/pane.out"); t0=$(date +%s.%N)
+c0=$(cpu_ns "$pid"); b0=$(stat -c %s "$work/pane.out"); t0=$(date +%s.%N)
 sleep "$seconds"
-c1=$(cpu_ticks "$pid"); b1=$(stat -c %s "$work/pane.out"); t1=$(date +%s.%N)
+c1=$(cpu_ns "$pid"); b1=$(stat -c %s "$work/pane.out"); t1=$(date +%s.%N)
 rss=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
 tmux -L "$sock" kill-server
-awk -v c="$((c1 - c0))" -v b="$((b1 - b0))" -v t0="$t0" -v t1="$t1" -v hz="$tick" -v rss="$rss" 'BEGIN {
+awk -v c="$((c1 - c0))" -v b="$((b1 - b0))" -v t0="$t0" -v t1="$t1" -v rss="$rss" 'BEGIN {
     d = t1 - t0
-    printf "terminal 80x25 /w20000: cpu %.2f %%  %.1f KB/s  peak RSS %.1f MB\n", 100 * c / hz / d, b / d / 1000, rss / 1024
+    printf "terminal 80x25 /w20000: cpu %.2f %%  %.1f KB/s  peak RSS %.1f MB\n", 100 * c / 1e9 / d, b / d / 1000, rss / 1024
 }'
 
 # --- first frame ----------------------------------------------------------
@@ -47,13 +47,13 @@ if command -v Xvfb >/dev/null; then
     DISPLAY=:$display LANG=C.UTF-8 "$ravik" "$text" /w20000 </dev/null >/dev/null 2>&1 &
     rpid=$!
     sleep 2
-    c0=$(cpu_ticks "$rpid"); x0=$(cpu_ticks "$xpid"); t0=$(date +%s.%N)
+    c0=$(cpu_ns "$rpid"); x0=$(cpu_ns "$xpid"); t0=$(date +%s.%N)
     sleep "$seconds"
-    c1=$(cpu_ticks "$rpid"); x1=$(cpu_ticks "$xpid"); t1=$(date +%s.%N)
+    c1=$(cpu_ns "$rpid"); x1=$(cpu_ns "$xpid"); t1=$(date +%s.%N)
     kill "$rpid"; wait "$rpid" 2>/dev/null || true
     kill "$xpid" 2>/dev/null || true
-    awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t0="$t0" -v t1="$t1" -v hz="$tick" 'BEGIN {
+    awk -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t0="$t0" -v t1="$t1" 'BEGIN {
         d = t1 - t0
-        printf "window 1280x960 /w20000: cpu %.2f %% (with the X server %.2f %%)\n", 100 * c / hz / d, 100 * (c + x) / hz / d
+        printf "window 1280x960 /w20000: cpu %.2f %% (with the X server %.2f %%)\n", 100 * c / 1e9 / d, 100 * (c + x) / 1e9 / d
     }'
 fi

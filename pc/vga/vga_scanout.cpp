@@ -233,9 +233,18 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
             std::uint64_t before = 0;
             std::memcpy(&before, colors, sizeof before);
             bool changed = before != eight;
+            // With the palette as before, the RGB changes exactly where the
+            // colour numbers do: no need to read it back.
+            if (incremental && !changed) {
+                continue;
+            }
             std::memcpy(colors, &eight, sizeof eight);
             for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
-                put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
+                if (incremental) {
+                    rgb[pixel] = rgb_of_color[colors[pixel]];
+                } else {
+                    put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
+                }
             }
             group_changed[g] = changed ? 1 : 0;
             line_changed |= changed;
