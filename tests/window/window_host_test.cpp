@@ -1,5 +1,7 @@
 // The window host on a private X server: what the window shows is read back
-// from the X server, as a user would see it.
+// from the X server, as a user would see it.  Xvfb has no GPU, so the host
+// draws into the window surface by itself there; naming an OpenGL renderer
+// takes the path a GPU would, and the pictures must come out the same.
 #include "pc/present/window/window_host.h"
 
 #include <SDL2/SDL.h>
@@ -7,8 +9,10 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -97,16 +101,31 @@ std::string first_difference(const Picture& p, int width, int height, const Expe
     return {};
 }
 
+// The host's SDL window, which lives in this process.
+SDL_Window* sdl_window()
+{
+    constexpr Uint32 FEW_WINDOW_IDS = 16;
+    for (Uint32 id = 1; id <= FEW_WINDOW_IDS; ++id) {
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w != nullptr) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 class WindowHost : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { open(); }
+
+    void open(int depth_bits = 24)
     {
-        if (!xvfb_.running()) {
+        xvfb_ = std::make_unique<ravik_test::Xvfb>(depth_bits);
+        if (!xvfb_->running()) {
             GTEST_SKIP() << "Xvfb is not installed";
         }
         host_ = pc::open_window_host();
         ASSERT_NE(host_, nullptr);
-        client_ = std::make_unique<ravik_test::XClient>(xvfb_.display());
+        client_ = std::make_unique<ravik_test::XClient>(xvfb_->display());
         ASSERT_TRUE(client_->connected());
         window_ = client_->find_window("ravik", 10s);
         ASSERT_NE(window_, 0u);
@@ -117,6 +136,7 @@ protected:
         if (host_) {
             host_->restore();
         }
+        ::unsetenv("SDL_RENDER_DRIVER");
     }
 
     // Lets the host handle its events until the window shows what is
@@ -157,21 +177,62 @@ protected:
         return codes;
     }
 
-    ravik_test::Xvfb xvfb_;
+    std::unique_ptr<ravik_test::Xvfb> xvfb_;
     WallClock clock_;
     std::unique_ptr<pc::Host> host_;
     std::unique_ptr<ravik_test::XClient> client_;
     Window window_ = 0;
 };
 
-TEST_F(WindowHost, ShowsModeTwelveTwiceItsSizeWithEveryPixelASharpBlock)
+enum class Drawing { WINDOW_SURFACE, OPENGL_RENDERER };
+
+void PrintTo(Drawing d, std::ostream* out) { *out << (d == Drawing::WINDOW_SURFACE ? "window surface" : "OpenGL"); }
+
+std::string drawing_name(const testing::TestParamInfo<Drawing>& info)
+{
+    return info.param == Drawing::WINDOW_SURFACE ? "WindowSurface" : "OpenGlRenderer";
+}
+
+// The pictures, drawn each way.
+class WindowPicture : public WindowHost, public testing::WithParamInterface<Drawing> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Drawing::OPENGL_RENDERER) {
+            ::setenv("SDL_RENDER_DRIVER", "opengl", 1);
+        }
+        ASSERT_NO_FATAL_FAILURE(open());
+        if (IsSkipped()) {
+            return;
+        }
+        SDL_Window* window = sdl_window();
+        ASSERT_NE(window, nullptr);
+        SDL_Renderer* renderer = SDL_GetRenderer(window);
+        if (GetParam() == Drawing::WINDOW_SURFACE) {
+            // Not even Mesa's threads stay behind.
+            ASSERT_EQ(renderer, nullptr);
+            ASSERT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+            return;
+        }
+        SDL_RendererInfo info{};
+        if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0 ||
+            std::string(info.name).rfind("opengl", 0) != 0) {
+            GTEST_SKIP() << "no OpenGL on this X server";
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(EachWay, WindowPicture,
+                         testing::Values(Drawing::WINDOW_SURFACE, Drawing::OPENGL_RENDERER), drawing_name);
+
+TEST_P(WindowPicture, ShowsModeTwelveTwiceItsSizeWithEveryPixelASharpBlock)
 {
     const pc::Frame frame = pattern(640, 480, 0);
     host_->present(frame);
     EXPECT_EQ(settle(1280, 960, doubled(frame, 0, 0)), "");
 }
 
-TEST_F(WindowHost, UploadsTheMarkedRowsAndOnlyThose)
+TEST_P(WindowPicture, UploadsTheMarkedRowsAndOnlyThose)
 {
     const pc::Frame first = pattern(640, 480, 0);
     host_->present(first);
@@ -195,7 +256,7 @@ TEST_F(WindowHost, UploadsTheMarkedRowsAndOnlyThose)
     EXPECT_EQ(settle(1280, 960, doubled(shown, 0, 0)), "");
 }
 
-TEST_F(WindowHost, KeepsTheFourByThreeCentredWhenResized)
+TEST_P(WindowPicture, KeepsTheFourByThreeCentredWhenResized)
 {
     const pc::Frame frame = pattern(640, 480, 0);
     host_->present(frame);
@@ -205,7 +266,7 @@ TEST_F(WindowHost, KeepsTheFourByThreeCentredWhenResized)
     EXPECT_EQ(settle(1280, 1200, doubled(frame, 0, 120)), "");
 }
 
-TEST_F(WindowHost, ShowsTextModeStretchedToFourByThreeAsAMonitorDoes)
+TEST_P(WindowPicture, ShowsTextModeStretchedToFourByThreeAsAMonitorDoes)
 {
     constexpr std::uint32_t TEXT_BLUE = 0x0000AA;
     host_->present(pattern(640, 480, 0));
@@ -217,14 +278,35 @@ TEST_F(WindowHost, ShowsTextModeStretchedToFourByThreeAsAMonitorDoes)
               "");
 }
 
+TEST_P(WindowPicture, DrawsWhatAnotherWindowUncoveredDuringALongWait)
+{
+    const pc::Frame first = pattern(640, 480, 0);
+    host_->present(first);
+    ASSERT_EQ(settle(1280, 960, doubled(first, 0, 0)), "");
+    // Some rows change before the window is covered, and are shown.
+    pc::Frame next = pattern(640, 480, 3);
+    std::fill(next.row_changed.begin(), next.row_changed.end(), 0);
+    std::fill(next.row_changed.begin() + 200, next.row_changed.begin() + 240, 1);
+    host_->present(next);
+    pc::Frame shown = first;
+    std::copy(next.rgb.begin() + 200 * 640, next.rgb.begin() + 240 * 640, shown.rgb.begin() + 200 * 640);
+    ASSERT_EQ(settle(1280, 960, doubled(shown, 0, 0)), "");
+
+    client_->cover_and_uncover(window_);
+    // X keeps nothing of a covered window here: the cover's white stays
+    // until the host draws again.
+    ASSERT_NE(first_difference(client_->grab(window_), 1280, 960, doubled(shown, 0, 0)), "");
+    EXPECT_EQ(settle(1280, 960, doubled(shown, 0, 0)), "");
+}
+
 TEST_F(WindowHost, KeysArriveAsDosConsoleCodesOncePerCall)
 {
-    if (!ravik_test::xdotool(xvfb_.display(), {"windowfocus", "--sync", std::to_string(window_)})) {
+    if (!ravik_test::xdotool(xvfb_->display(), {"windowfocus", "--sync", std::to_string(window_)})) {
         GTEST_SKIP() << "xdotool is not installed";
     }
     // Alt+Enter is the window's, and neither Ctrl+C nor Alt+X arrives twice
     // (once from the key, once from its text).
-    ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(),
+    ASSERT_TRUE(ravik_test::xdotool(xvfb_->display(),
                                     {"key", "--delay", "20", "x", "ctrl+c", "Return", "F1", "alt+x", "alt+Return",
                                      "Up", "shift+a", "BackSpace"}));
     const std::vector<int> expected{'x', 0x03, 0x0D, 0x00, 0x3B, 0x00, 0x2D, 0x00, 0x48, 'A', 0x08};
@@ -247,6 +329,33 @@ TEST_F(WindowHost, CloseButtonEndsALongWaitAtOnce)
     host_->wait(clock_, clock_.now() + 600s);
     EXPECT_TRUE(host_->quit_requested());
     EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
+}
+
+// A surface of another pixel format than the picture's: SDL converts the
+// scaled pixels, and the bars stay black.
+class WindowOnSixteenBits : public WindowHost {
+protected:
+    void SetUp() override { open(16); }
+};
+
+TEST_F(WindowOnSixteenBits, ShowsThePictureInTheScreensColours)
+{
+    constexpr std::uint32_t RGB565_BITS = 0xF8FCF8;
+    const pc::Frame first = pattern(640, 480, 0);
+    host_->present(first);
+    client_->resize(window_, 1280, 1200);
+    const auto in_565 = [](const Expected& exact) {
+        return [exact](int x, int y) { return exact(x, y) & RGB565_BITS; };
+    };
+    ASSERT_EQ(settle(1280, 1200, in_565(doubled(first, 0, 120))), "");
+    // Changed rows alone, in the middle of the picture.
+    pc::Frame next = pattern(640, 480, 3);
+    std::fill(next.row_changed.begin(), next.row_changed.end(), 0);
+    std::fill(next.row_changed.begin() + 200, next.row_changed.begin() + 240, 1);
+    host_->present(next);
+    pc::Frame shown = first;
+    std::copy(next.rgb.begin() + 200 * 640, next.rgb.begin() + 240 * 640, shown.rgb.begin() + 200 * 640);
+    EXPECT_EQ(settle(1280, 1200, in_565(doubled(shown, 0, 120))), "");
 }
 
 TEST(WindowHostWithoutDisplay, OpensNothing)

@@ -64,12 +64,23 @@ Window mapped_window_titled(Display* display, Window parent, const std::string& 
     return found;
 }
 
+// One channel of an X pixel, its bits at the top of a byte.
+std::uint32_t channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0) {
+        return 0;
+    }
+    const int shift = __builtin_ctzl(mask);
+    const int bits = __builtin_popcountl(mask);
+    return static_cast<std::uint32_t>((pixel & mask) >> shift) << (8 - bits);
+}
+
 // An X error (a window gone between two requests) is no test failure.
 int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-Xvfb::Xvfb()
+Xvfb::Xvfb(int depth_bits)
 {
     int ready[2];
     if (::pipe(ready) != 0) {
@@ -80,7 +91,8 @@ Xvfb::Xvfb()
         ::close(ready[0]);
         silence();
         const std::string fd = std::to_string(ready[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+        const std::string screen = "1600x1200x" + std::to_string(depth_bits);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -155,8 +167,11 @@ Picture XClient::grab(Window window)
     picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
             picture.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                        static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF;
+                        static_cast<std::size_t>(x)] = channel(pixel, image->red_mask) << 16 |
+                                                       channel(pixel, image->green_mask) << 8 |
+                                                       channel(pixel, image->blue_mask);
         }
     }
     XDestroyImage(image);
@@ -167,6 +182,31 @@ void XClient::resize(Window window, int width, int height)
 {
     // At the screen's corner: X reads back only a window wholly on screen.
     XMoveResizeWindow(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
+void XClient::cover_and_uncover(Window window)
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    // Override-redirect: on top at once, with no window manager to ask.
+    XSetWindowAttributes cover{};
+    cover.override_redirect = True;
+    cover.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+    const Window over = XCreateWindow(display_, DefaultRootWindow(display_), x, y,
+                                      static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height),
+                                      0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWOverrideRedirect | CWBackPixel, &cover);
+    XMapRaised(display_, over);
+    XClearWindow(display_, over);
+    XSync(display_, False);
+    XDestroyWindow(display_, over);
     XSync(display_, False);
 }
 

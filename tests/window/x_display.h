@@ -12,11 +12,11 @@
 
 namespace ravik_test {
 
-// Xvfb on a display number of its own, 1600 x 1200 at 24 bits, for as long
-// as this lives; DISPLAY names it meanwhile.
+// Xvfb on a display number of its own, 1600 x 1200 at depth_bits (24 or
+// 16), for as long as this lives; DISPLAY names it meanwhile.
 class Xvfb {
 public:
-    Xvfb();
+    explicit Xvfb(int depth_bits = 24);
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -30,7 +30,8 @@ private:
     std::string display_;
 };
 
-// What a window shows, 0x00RRGGBB row-major.
+// What a window shows, 0x00RRGGBB row-major.  On a screen of fewer bits
+// per channel, each channel's bits are the top ones and the rest 0.
 struct Picture {
     int width = 0;
     int height = 0;
@@ -57,6 +58,10 @@ public:
     Picture grab(Window window);
     // Moves the window to the top left corner as well.
     void resize(Window window, int width, int height);
+    // Puts a white window over window's area for a moment and takes it
+    // away, as a window dragged across would; window then has to draw what
+    // it uncovered again.
+    void cover_and_uncover(Window window);
     // What a window manager sends when the close button is pressed.
     void ask_to_close(Window window);
 
