@@ -44,22 +44,28 @@ NearestScale::NearestScale(int source_width, int source_height, int target_width
     }
 }
 
-void NearestScale::scale_line(const std::uint32_t* source, std::uint32_t* target) const
+void NearestScale::scale_line(const std::uint32_t* __restrict source, std::uint32_t* __restrict target) const
 {
+    // Locals, and pointers that say they do not overlap: otherwise every
+    // store might change the sizes, and the loops would load them again.
+    const int source_width = source_width_;
+    const int target_width = target_width_;
     switch (whole_columns_per_pixel_) {
-    case 1: std::copy_n(source, target_width_, target); return;
+    case 1: std::copy_n(source, target_width, target); return;
     case 2:
         // The window's usual scale: each VGA pixel is two stores.
-        for (int x = 0; x < source_width_; ++x) {
+        for (int x = 0; x < source_width; ++x) {
             target[2 * x] = source[x];
             target[2 * x + 1] = source[x];
         }
         return;
-    default:
-        for (int x = 0; x < target_width_; ++x) {
-            target[x] = source[source_column_[static_cast<std::size_t>(x)]];
+    default: {
+        const std::uint32_t* __restrict column = source_column_.data();
+        for (int x = 0; x < target_width; ++x) {
+            target[x] = source[column[x]];
         }
         return;
+    }
     }
 }
 

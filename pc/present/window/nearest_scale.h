@@ -41,7 +41,7 @@ public:
                     std::ptrdiff_t target_pitch_pixels) const;
 
 private:
-    void scale_line(const std::uint32_t* source, std::uint32_t* target) const;
+    void scale_line(const std::uint32_t* __restrict source, std::uint32_t* __restrict target) const;
 
     int source_width_ = 0;
     int source_height_ = 0;
