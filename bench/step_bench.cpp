@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/screen_encoder.h"
+#include "pc/present/window/window_host.h"
 #include "pc/startup/program_main.h"
 
 namespace {
@@ -125,18 +127,24 @@ void BM_TerminalFrameEncode(benchmark::State& state)
 }
 BENCHMARK(BM_TerminalFrameEncode)->Unit(benchmark::kMicrosecond);
 
-// The program itself at /w0 with no screen: a key ends it after a second of
-// real time; the console polls (one a glyph) count the steps.
+// The program itself at /w0: a key ends it after a second of real time; the
+// console polls (one a glyph) count the steps.  The monitor is the host
+// given, here none or a window, to show what presenting costs the sign.
 class TimedKeyHost final : public pc::Host {
 public:
-    TimedKeyHost(pc::Clock& clock, long& polls) : clock_(clock), polls_(polls) {}
-    bool has_screen() const override { return false; }
-    void present(const pc::Frame&) override {}
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { clock.sleep_until(deadline); }
-    void restore() override {}
+    TimedKeyHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, long& polls)
+        : monitor_(std::move(monitor)), clock_(clock), polls_(polls)
+    {
+    }
+    bool has_screen() const override { return monitor_->has_screen(); }
+    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
+    void present(const pc::Frame& frame) override { monitor_->present(frame); }
+    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
+    void restore() override { monitor_->restore(); }
     std::optional<std::uint8_t> read_key() override
     {
         ++polls_;
+        monitor_->read_key();
         if (clock_.now() >= std::chrono::seconds(1)) {
             return 'x';
         }
@@ -144,16 +152,22 @@ public:
     }
 
 private:
+    std::unique_ptr<pc::Host> monitor_;
     pc::Clock& clock_;
     long& polls_;
 };
 
-void BM_HeadlessStepRate(benchmark::State& state)
+void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::Host>()>& monitor)
 {
     for (auto _ : state) {
+        auto screen = monitor();
+        if (!screen) {
+            state.SkipWithError("no window: set DISPLAY (an Xvfb will do)");
+            return;
+        }
         pc::RealClock clock;
         long polls = 0;
-        auto board = make_board(clock, [&] { return std::make_unique<TimedKeyHost>(clock, polls); });
+        auto board = make_board(clock, [&] { return std::make_unique<TimedKeyHost>(std::move(screen), clock, polls); });
         char program[] = "RAVIK.EXE";
         char text[] = "\x82\xA0\x82\xA2";
         char option[] = "/w0";
@@ -166,6 +180,14 @@ void BM_HeadlessStepRate(benchmark::State& state)
             static_cast<double>(polls * GLYPH_COLUMNS) / std::chrono::duration<double>(clock.now()).count();
     }
 }
-BENCHMARK(BM_HeadlessStepRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StepRateHeadless(benchmark::State& state)
+{
+    step_rate(state, [] { return std::make_unique<NullHost>(); });
+}
+BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_host); }
+BENCHMARK(BM_StepRateInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
