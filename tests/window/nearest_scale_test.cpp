@@ -12,8 +12,9 @@ using pc::window::NearestScale;
 
 // Outside the rows a scale was asked for, and right of the target's width.
 constexpr std::uint32_t UNTOUCHED = 0xDEADBEEF;
-// The target's rows are this much longer than its width.
-constexpr int PITCH_SLACK = 3;
+// How much longer than its width the target's rows are: whole 16-byte
+// vectors, which the fastest path needs, and not.
+constexpr int PITCH_SLACKS[] = {4, 3};
 
 struct Sizes {
     int source_width;
@@ -57,25 +58,34 @@ const Sizes SIZES[] = {
     {7, 5, 19, 11},
 };
 
+// The whole picture scaled into rows pitch_slack pixels longer than the
+// target's width; how many pixels came out wrong, the first few reported.
+int wrong_pixels(const Sizes& s, int pitch_slack)
+{
+    const NearestScale scale(s.source_width, s.source_height, s.target_width, s.target_height);
+    const std::vector<std::uint32_t> source = numbered(s.source_width, s.source_height);
+    const int pitch = s.target_width + pitch_slack;
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch) * s.target_height, UNTOUCHED);
+    scale.scale_rows(source.data(), 0, s.source_height, target.data(), pitch);
+    int wrong = 0;
+    for (int y = 0; y < s.target_height; ++y) {
+        for (int x = 0; x < pitch; ++x) {
+            const std::uint32_t expected = x < s.target_width ? nearest(s, x, y) : UNTOUCHED;
+            if (target[static_cast<std::size_t>(y * pitch + x)] != expected && ++wrong <= 3) {
+                ADD_FAILURE() << "at " << x << "," << y;
+            }
+        }
+    }
+    return wrong;
+}
+
 TEST(NearestScale, EveryTargetPixelShowsTheSourcePixelUnderItsCentre)
 {
     for (const Sizes& s : SIZES) {
-        SCOPED_TRACE(name(s));
-        const NearestScale scale(s.source_width, s.source_height, s.target_width, s.target_height);
-        const std::vector<std::uint32_t> source = numbered(s.source_width, s.source_height);
-        const int pitch = s.target_width + PITCH_SLACK;
-        std::vector<std::uint32_t> target(static_cast<std::size_t>(pitch) * s.target_height, UNTOUCHED);
-        scale.scale_rows(source.data(), 0, s.source_height, target.data(), pitch);
-        int wrong = 0;
-        for (int y = 0; y < s.target_height; ++y) {
-            for (int x = 0; x < pitch; ++x) {
-                const std::uint32_t expected = x < s.target_width ? nearest(s, x, y) : UNTOUCHED;
-                if (target[static_cast<std::size_t>(y * pitch + x)] != expected && ++wrong <= 3) {
-                    ADD_FAILURE() << "at " << x << "," << y;
-                }
-            }
+        for (int slack : PITCH_SLACKS) {
+            SCOPED_TRACE(name(s) + ", pitch " + std::to_string(s.target_width + slack));
+            EXPECT_EQ(wrong_pixels(s, slack), 0);
         }
-        EXPECT_EQ(wrong, 0);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace pc::window {
 
 namespace {
@@ -12,6 +16,31 @@ std::int64_t under_centre(std::int64_t i, std::int64_t source_size, std::int64_t
 {
     return (2 * i + 1) * source_size / (2 * target_size);
 }
+
+#if defined(__SSE2__)
+// One source row doubled into two target rows, each source pixel a 2 x 2
+// block, with stores that go to memory past the caches.  The window surface
+// is written once a frame and read next by the X server, so the plain
+// stores' first step, loading every target line into our cache, is wasted.
+// False, writing nothing, where the rows are not aligned for it.
+bool stream_doubled(const std::uint32_t* source, int source_width, std::uint32_t* upper, std::uint32_t* lower)
+{
+    constexpr std::uintptr_t VECTOR_BYTES = sizeof(__m128i);
+    if (source_width % 2 != 0 || reinterpret_cast<std::uintptr_t>(upper) % VECTOR_BYTES != 0 ||
+        reinterpret_cast<std::uintptr_t>(lower) % VECTOR_BYTES != 0) {
+        return false;
+    }
+    auto* up = reinterpret_cast<__m128i*>(upper);
+    auto* down = reinterpret_cast<__m128i*>(lower);
+    for (int x = 0; x < source_width; x += 2) {
+        const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + x));
+        const __m128i doubled = _mm_unpacklo_epi32(pair, pair);
+        _mm_stream_si128(up++, doubled);
+        _mm_stream_si128(down++, doubled);
+    }
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -74,18 +103,34 @@ void NearestScale::scale_rows(const std::uint32_t* source, int first_row, int ro
 {
     const int end_row = std::min(first_row + row_count, source_height_);
     const auto width = static_cast<std::ptrdiff_t>(target_width_);
+    [[maybe_unused]] bool streamed = false;
     for (int row = std::max(first_row, 0); row < end_row; ++row) {
         const int top = first_target_row(row);
         const int bottom = first_target_row(row + 1);
         if (top == bottom) {
             continue;
         }
+        const std::uint32_t* source_line = source + static_cast<std::ptrdiff_t>(row) * source_width_;
         std::uint32_t* line = target + top * target_pitch_pixels;
-        scale_line(source + static_cast<std::ptrdiff_t>(row) * source_width_, line);
+#if defined(__SSE2__)
+        if (whole_columns_per_pixel_ == 2 && bottom - top == 2 &&
+            stream_doubled(source_line, source_width_, line, line + target_pitch_pixels)) {
+            streamed = true;
+            continue;
+        }
+#endif
+        scale_line(source_line, line);
         for (int y = top + 1; y < bottom; ++y) {
             std::copy_n(line, width, target + y * target_pitch_pixels);
         }
     }
+#if defined(__SSE2__)
+    // Streamed stores are weakly ordered: all of them land before whoever
+    // is told next that the rows are ready reads them.
+    if (streamed) {
+        _mm_sfence();
+    }
+#endif
 }
 
 }  // namespace pc::window
