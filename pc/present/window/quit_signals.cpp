@@ -1,14 +1,18 @@
 #include "pc/present/window/quit_signals.h"
 
+#include <atomic>
 #include <cstdlib>
 
 namespace pc::window {
 
 namespace {
 
-volatile std::sig_atomic_t arrived_signal = 0;
+// Noted by whichever thread the signal interrupts and read by the window's:
+// an atomic that needs no lock is safe both in a handler and across threads.
+std::atomic<int> arrived_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
-extern "C" void note_signal(int signal) { arrived_signal = signal; }
+extern "C" void note_signal(int signal) { arrived_signal.store(signal, std::memory_order_relaxed); }
 
 // What a shell reports for a process a signal killed, should raising it
 // again somehow not end us.
@@ -18,7 +22,7 @@ constexpr int KILLED_BY_SIGNAL_STATUS = 128;
 
 QuitSignals::QuitSignals()
 {
-    arrived_signal = 0;
+    arrived_signal.store(0, std::memory_order_relaxed);
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
@@ -34,7 +38,7 @@ QuitSignals::QuitSignals()
 
 QuitSignals::~QuitSignals() { put_back(); }
 
-int QuitSignals::pending() const { return arrived_signal; }
+int QuitSignals::pending() const { return arrived_signal.load(std::memory_order_relaxed); }
 
 void QuitSignals::put_back()
 {

@@ -1,8 +1,8 @@
 // SIGINT, SIGTERM and SIGHUP while the window is open.  A handler may only
 // note the signal (closing a window is far from async-signal-safe), so the
-// window host looks at the note whenever it runs, at least every tenth of a
-// second while it waits, closes the window itself, and then lets the signal
-// end the process as it would have without us.
+// window's thread looks at the note at least every tenth of a second,
+// closes the window itself, and then lets the signal end the process as it
+// would have without us.
 #pragma once
 
 #include <array>
