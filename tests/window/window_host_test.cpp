@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <ostream>
 #include <memory>
 #include <string>
@@ -209,9 +210,9 @@ protected:
         ASSERT_NE(window, nullptr);
         SDL_Renderer* renderer = SDL_GetRenderer(window);
         if (GetParam() == Drawing::WINDOW_SURFACE) {
-            // Not even Mesa's threads stay behind.
+            // Nor does the window keep the OpenGL visual of a renderer tried.
             ASSERT_EQ(renderer, nullptr);
-            ASSERT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+            ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL, 0u);
             return;
         }
         SDL_RendererInfo info{};
@@ -292,10 +293,9 @@ TEST_P(WindowPicture, DrawsWhatAnotherWindowUncoveredDuringALongWait)
     std::copy(next.rgb.begin() + 200 * 640, next.rgb.begin() + 240 * 640, shown.rgb.begin() + 200 * 640);
     ASSERT_EQ(settle(1280, 960, doubled(shown, 0, 0)), "");
 
-    client_->cover_and_uncover(window_);
     // X keeps nothing of a covered window here: the cover's white stays
     // until the host draws again.
-    ASSERT_NE(first_difference(client_->grab(window_), 1280, 960, doubled(shown, 0, 0)), "");
+    ASSERT_NE(first_difference(client_->cover_and_uncover(window_), 1280, 960, doubled(shown, 0, 0)), "");
     EXPECT_EQ(settle(1280, 960, doubled(shown, 0, 0)), "");
 }
 
@@ -329,6 +329,82 @@ TEST_F(WindowHost, CloseButtonEndsALongWaitAtOnce)
     host_->wait(clock_, clock_.now() + 600s);
     EXPECT_TRUE(host_->quit_requested());
     EXPECT_LT(std::chrono::steady_clock::now() - started, 60s);
+}
+
+// The PC's side of the host while the X server answers nobody: the
+// window's thread is stuck in it, drawing.
+class WindowOnABusyServer : public WindowHost {
+protected:
+    // Runs calls on the PC's side, and resumes the server once they returned
+    // or patience ran out; false for the latter.
+    bool return_while_paused(const std::function<void()>& calls)
+    {
+        constexpr auto PATIENCE = 10s;
+        auto done = std::async(std::launch::async, calls);
+        const bool returned = done.wait_for(PATIENCE) == std::future_status::ready;
+        xvfb_->resume();
+        return returned;
+    }
+};
+
+TEST_F(WindowOnABusyServer, PresentsReturnAtOnceAndTheLatestPictureIsShownAfter)
+{
+    const pc::Frame first = pattern(640, 480, 0);
+    host_->present(first);
+    ASSERT_EQ(settle(1280, 960, doubled(first, 0, 0)), "");
+
+    // Changes rows [first_row, end_row) of picture to those of seed's
+    // pattern, marking those alone.
+    pc::Frame picture = first;
+    const auto change = [&picture](int first_row, int end_row, int seed) {
+        const pc::Frame changed = pattern(640, 480, seed);
+        std::fill(picture.row_changed.begin(), picture.row_changed.end(), 0);
+        for (int row = first_row; row < end_row; ++row) {
+            std::copy_n(changed.rgb.begin() + row * 640, 640, picture.rgb.begin() + row * 640);
+            picture.row_changed[static_cast<std::size_t>(row)] = 1;
+        }
+    };
+    xvfb_->pause();
+    const bool returned = return_while_paused([&] {
+        change(0, 480, 1);
+        host_->present(picture);
+        // Long enough for the window's thread to take that picture and
+        // block in the server sending it.
+        std::this_thread::sleep_for(300ms);
+        // The burst the window's thread finds afterwards: a new size and
+        // back, then rows of their own in each frame.
+        host_->present(solid(720, 400, COLOURS[1]));
+        change(0, 480, 2);
+        std::fill(picture.row_changed.begin(), picture.row_changed.end(), 1);
+        host_->present(picture);
+        change(200, 210, 3);
+        host_->present(picture);
+        change(100, 105, 4);
+        host_->present(picture);
+        host_->read_key();
+        host_->wait(clock_, clock_.now() + 50ms);
+    });
+    ASSERT_TRUE(returned) << "the PC waited for the X server";
+    EXPECT_EQ(settle(1280, 960, doubled(picture, 0, 0)), "");
+}
+
+TEST_F(WindowOnABusyServer, RestoreClosesTheWindowWithPicturesNotDrawnYet)
+{
+    host_->present(pattern(640, 480, 0));
+    xvfb_->pause();
+    host_->present(pattern(640, 480, 1));
+    // The window's thread gets stuck sending that one; this one waits.
+    std::this_thread::sleep_for(300ms);
+    host_->present(pattern(640, 480, 2));
+    auto restored = std::async(std::launch::async, [this] { host_->restore(); });
+    std::this_thread::sleep_for(100ms);
+    xvfb_->resume();
+    ASSERT_EQ(restored.wait_for(10s), std::future_status::ready) << "restore never came back";
+    const auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (client_->find_window("ravik", 0ms) != 0 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_EQ(client_->find_window("ravik", 0ms), 0u);
 }
 
 // A surface of another pixel format than the picture's: SDL converts the

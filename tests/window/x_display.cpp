@@ -117,8 +117,24 @@ Xvfb::~Xvfb()
 {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
+        // A paused server would never get to end.
+        ::kill(pid_, SIGCONT);
         int status = 0;
         ::waitpid(pid_, &status, 0);
+    }
+}
+
+void Xvfb::pause()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGSTOP);
+    }
+}
+
+void Xvfb::resume()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGCONT);
     }
 }
 
@@ -185,11 +201,11 @@ void XClient::resize(Window window, int width, int height)
     XSync(display_, False);
 }
 
-void XClient::cover_and_uncover(Window window)
+Picture XClient::cover_and_uncover(Window window)
 {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display_, window, &attributes) == 0) {
-        return;
+        return {};
     }
     int x = 0;
     int y = 0;
@@ -203,11 +219,18 @@ void XClient::cover_and_uncover(Window window)
                                       static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height),
                                       0, CopyFromParent, InputOutput, CopyFromParent,
                                       CWOverrideRedirect | CWBackPixel, &cover);
+    // No other client is served until the picture is taken: the window
+    // cannot have drawn again by then.
+    XGrabServer(display_);
     XMapRaised(display_, over);
     XClearWindow(display_, over);
     XSync(display_, False);
     XDestroyWindow(display_, over);
     XSync(display_, False);
+    Picture uncovered = grab(window);
+    XUngrabServer(display_);
+    XSync(display_, False);
+    return uncovered;
 }
 
 void XClient::ask_to_close(Window window)

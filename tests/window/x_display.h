@@ -24,6 +24,10 @@ public:
     // False when Xvfb is not installed or did not come up.
     bool running() const { return !display_.empty(); }
     const std::string& display() const { return display_; }
+    // Stops the server, as one busy with other clients would be: a client
+    // that waits for an answer from it waits until resume().
+    void pause();
+    void resume();
 
 private:
     pid_t pid_ = -1;
@@ -60,8 +64,9 @@ public:
     void resize(Window window, int width, int height);
     // Puts a white window over window's area for a moment and takes it
     // away, as a window dragged across would; window then has to draw what
-    // it uncovered again.
-    void cover_and_uncover(Window window);
+    // it uncovered again.  What window shows the moment the cover is gone,
+    // before its client could draw.
+    Picture cover_and_uncover(Window window);
     // What a window manager sends when the close button is pressed.
     void ask_to_close(Window window);
 

@@ -1,0 +1,180 @@
+#include "pc/present/window/handover.h"
+
+#include <SDL2/SDL_events.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace pc::window {
+
+std::optional<std::chrono::nanoseconds> Handover::wait_until_opened()
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return state_ != State::OPENING; });
+    if (state_ != State::OPEN) {
+        return std::nullopt;
+    }
+    return frame_interval_;
+}
+
+void Handover::put(const Frame& frame)
+{
+    std::lock_guard lock(mutex_);
+    if (state_ != State::OPEN) {
+        return;
+    }
+    const auto height = static_cast<std::size_t>(frame.height);
+    bool any = false;
+    if (frame.width != picture_.width || frame.height != picture_.height) {
+        picture_.width = frame.width;
+        picture_.height = frame.height;
+        picture_.rgb = frame.rgb;
+        row_pending_.assign(height, 0);
+        size_changed_ = true;
+        any = true;
+    } else {
+        const auto width = static_cast<std::size_t>(frame.width);
+        for (std::size_t y = 0; y < height; ++y) {
+            if (frame.row_changed[y] != 0) {
+                std::copy_n(frame.rgb.begin() + static_cast<std::ptrdiff_t>(y * width), width,
+                            picture_.rgb.begin() + static_cast<std::ptrdiff_t>(y * width));
+                row_pending_[y] = 1;
+                any = true;
+            }
+        }
+    }
+    if (any && !pending_) {
+        pending_ = true;
+        wake();
+    }
+}
+
+std::optional<std::uint8_t> Handover::take_key()
+{
+    std::lock_guard lock(mutex_);
+    if (keys_.empty()) {
+        return std::nullopt;
+    }
+    const std::uint8_t code = keys_.front();
+    keys_.pop_front();
+    return code;
+}
+
+bool Handover::sleep_for(std::chrono::nanoseconds duration)
+{
+    std::unique_lock lock(mutex_);
+    const std::uint64_t typed_before = keys_typed_;
+    return changed_.wait_for(lock, duration,
+                             [&] { return keys_typed_ != typed_before || close_requested_; });
+}
+
+bool Handover::close_requested() const
+{
+    std::lock_guard lock(mutex_);
+    return close_requested_;
+}
+
+void Handover::ask_to_stop()
+{
+    std::lock_guard lock(mutex_);
+    stop_asked_ = true;
+    wake();
+}
+
+void Handover::opened(Uint32 wake_event_type, std::chrono::nanoseconds frame_interval)
+{
+    std::lock_guard lock(mutex_);
+    wake_event_type_ = wake_event_type;
+    frame_interval_ = frame_interval;
+    state_ = State::OPEN;
+    changed_.notify_all();
+}
+
+void Handover::failed()
+{
+    std::lock_guard lock(mutex_);
+    state_ = State::FAILED;
+    changed_.notify_all();
+}
+
+void Handover::closing()
+{
+    std::lock_guard lock(mutex_);
+    state_ = State::CLOSING;
+}
+
+bool Handover::stop_asked() const
+{
+    std::lock_guard lock(mutex_);
+    return stop_asked_;
+}
+
+Taken Handover::take(Picture& picture, std::vector<RowRun>& runs)
+{
+    runs.clear();
+    std::lock_guard lock(mutex_);
+    if (!pending_) {
+        return Taken::NOTHING;
+    }
+    pending_ = false;
+    if (size_changed_) {
+        size_changed_ = false;
+        picture = picture_;
+        std::fill(row_pending_.begin(), row_pending_.end(), 0);
+        return Taken::ALL;
+    }
+    const auto width = static_cast<std::ptrdiff_t>(picture_.width);
+    int y = 0;
+    while (y < picture_.height) {
+        if (row_pending_[static_cast<std::size_t>(y)] == 0) {
+            ++y;
+            continue;
+        }
+        int end = y;
+        while (end < picture_.height && row_pending_[static_cast<std::size_t>(end)] != 0) {
+            row_pending_[static_cast<std::size_t>(end)] = 0;
+            ++end;
+        }
+        // A run of changed rows goes on in one piece.
+        std::copy(picture_.rgb.begin() + y * width, picture_.rgb.begin() + end * width,
+                  picture.rgb.begin() + y * width);
+        runs.push_back({y, end - y});
+        y = end;
+    }
+    return Taken::ROWS;
+}
+
+void Handover::add_keys(std::string_view codes)
+{
+    if (codes.empty()) {
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    for (char code : codes) {
+        keys_.push_back(static_cast<std::uint8_t>(code));
+    }
+    keys_typed_ += codes.size();
+    changed_.notify_all();
+}
+
+void Handover::request_close()
+{
+    std::lock_guard lock(mutex_);
+    close_requested_ = true;
+    changed_.notify_all();
+}
+
+void Handover::wake()
+{
+    // SDL's event queue takes events from any thread, and an event pushed
+    // ends the window thread's SDL_WaitEventTimeout at once.  Only while the
+    // window is open: SDL is gone after it.
+    if (state_ != State::OPEN) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = wake_event_type_;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace pc::window

@@ -1,0 +1,304 @@
+// The VGA's scanout is kept in a picture of our own, and a drawing shows it
+// in the largest 4:3 rectangle of the window, with nearest-neighbour
+// scaling so that every VGA pixel stays a sharp block: an SDL_Renderer's
+// texture where a GPU draws, the window's own surface where the processor
+// does.  Only the rows the VGA changed are passed on.
+//
+// The thread sleeps in SDL_WaitEventTimeout until the desktop sends an
+// event or the PC puts a picture; nothing is drawn while nothing changes,
+// except when the desktop asks (expose, resize).
+#include "pc/present/window/window_thread.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pc/present/window/drawing.h"
+#include "pc/present/window/quit_signals.h"
+#include "pc/present/window/renderer_drawing.h"
+#include "pc/present/window/surface_drawing.h"
+#include "pc/present/window/viewport.h"
+#include "pc/present/window/window_keys.h"
+#include "pc/text/cp932.h"
+
+namespace pc::window {
+
+namespace {
+
+constexpr char WINDOW_TITLE[] = "ravik";
+
+// The window opens the size mode 12h shows at the scale that fits.
+constexpr int START_WIDTH = 640;
+constexpr int START_HEIGHT = 480;
+
+// The longest the thread sleeps in SDL before looking whether a signal came.
+constexpr int LONGEST_WAIT_SLICE_MS = 100;
+
+// Assumed when the display does not say how often it refreshes.
+constexpr int DEFAULT_REFRESH_HZ = 60;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+// What the next draw must put on the screen, least first.
+enum class Redraw {
+    UPDATES,
+    EXPOSED,
+    ALL,
+};
+
+// SDL's video subsystem, started for as long as this lives.
+class SdlVideo {
+public:
+    SdlVideo()
+    {
+        // The window catches the quit signals itself; SDL's handlers would
+        // turn them into a quit event that a long pause never looks at.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!started_) {
+            SDL_Quit();
+        }
+    }
+    ~SdlVideo() { stop(); }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    bool started() const { return started_; }
+    void stop()
+    {
+        if (started_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_Quit();
+            started_ = false;
+        }
+    }
+
+private:
+    bool started_ = false;
+};
+
+class WindowLoop {
+public:
+    explicit WindowLoop(Handover& handover) : handover_(handover) {}
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    void run();
+
+private:
+    bool make_window();
+    void close();
+    void handle(const SDL_Event& event);
+    void handle_key_down(const SDL_KeyboardEvent& key);
+    void toggle_fullscreen();
+    void end_if_signalled();
+    void take_picture();
+    void draw();
+    void redraw_at_least(Redraw redraw) { redraw_ = std::max(redraw_, redraw); }
+
+    Handover& handover_;
+    QuitSignals signals_;
+    SdlVideo video_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    // Goes before the window it draws into.
+    std::unique_ptr<Drawing> drawing_;
+    Picture picture_;
+    std::vector<RowRun> changed_runs_;
+    Uint32 wake_event_type_ = 0;
+    std::chrono::nanoseconds frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / DEFAULT_REFRESH_HZ);
+
+    // The key just pressed gave its codes already: the text SDL sends after
+    // it (Alt+letter still types the letter on X11) is not delivered again.
+    bool key_text_taken_ = false;
+    // Black until the program's first picture.
+    Redraw redraw_ = Redraw::ALL;
+};
+
+void WindowLoop::run()
+{
+    constexpr Uint32 NO_EVENT_TYPE_LEFT = static_cast<Uint32>(-1);
+    if (video_.started()) {
+        wake_event_type_ = SDL_RegisterEvents(1);
+    }
+    if (!video_.started() || wake_event_type_ == NO_EVENT_TYPE_LEFT || !make_window()) {
+        close();
+        handover_.failed();
+        return;
+    }
+    handover_.opened(wake_event_type_, frame_interval_);
+    while (!handover_.stop_asked()) {
+        draw();
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, LONGEST_WAIT_SLICE_MS) != 0) {
+            handle(event);
+            // The wait fetched all the desktop had sent: the rest are in
+            // the queue, and asking the X server again would only cost.
+            while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+                handle(event);
+            }
+        }
+        end_if_signalled();
+        take_picture();
+    }
+    handover_.closing();
+    close();
+}
+
+bool WindowLoop::make_window()
+{
+    SDL_Rect usable{};
+    int scale = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        scale = initial_scale(usable.w, usable.h);
+    }
+    // Hidden until it has its drawing, which may take a second window.
+    const auto create = [scale] {
+        return SDL_CreateWindow(WINDOW_TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, START_WIDTH * scale,
+                                START_HEIGHT * scale,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    };
+    // SDL would otherwise give the window surface through an OpenGL
+    // texture, which without a GPU is the very cost the surface saves; the X
+    // server's shared-memory image is the cheap way.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_.reset(create());
+    if (!window_) {
+        return false;
+    }
+    drawing_ = open_renderer_drawing(window_.get(), RendererChoice::GPU_OR_NAMED);
+    if (!drawing_) {
+        // A renderer that was tried leaves the window its OpenGL visual,
+        // and Mesa its threads, for as long as the window lives: the
+        // surface gets a window of its own.
+        window_.reset(create());
+        if (!window_) {
+            return false;
+        }
+        drawing_ = open_surface_drawing(window_.get());
+    }
+    if (!drawing_) {
+        // A desktop that gives windows no surface (Wayland) may still
+        // render with the processor.
+        drawing_ = open_renderer_drawing(window_.get(), RendererChoice::ANY);
+    }
+    if (!drawing_) {
+        return false;
+    }
+    SDL_ShowWindow(window_.get());
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
+    }
+    SDL_StartTextInput();
+    return true;
+}
+
+void WindowLoop::close()
+{
+    drawing_.reset();
+    window_.reset();
+    video_.stop();
+}
+
+void WindowLoop::take_picture()
+{
+    switch (handover_.take(picture_, changed_runs_)) {
+    case Taken::NOTHING: break;
+    case Taken::ALL: redraw_at_least(Redraw::ALL); break;
+    case Taken::ROWS:
+        if (redraw_ != Redraw::ALL) {
+            for (const RowRun& run : changed_runs_) {
+                drawing_->update_rows(picture_, run.first_row, run.row_count);
+            }
+        }
+        break;
+    }
+}
+
+void WindowLoop::draw()
+{
+    switch (redraw_) {
+    case Redraw::UPDATES: drawing_->show_updates(picture_); break;
+    case Redraw::EXPOSED: drawing_->show_exposed(picture_); break;
+    case Redraw::ALL: drawing_->show_all(picture_); break;
+    }
+    redraw_ = Redraw::UPDATES;
+}
+
+void WindowLoop::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT: handover_.request_close(); break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: handover_.request_close(); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: redraw_at_least(Redraw::EXPOSED); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_at_least(Redraw::ALL); break;
+        default: break;
+        }
+        break;
+    // The device took every texture with it: the drawing builds its own
+    // again from our copy of the picture.
+    case SDL_RENDER_DEVICE_RESET:
+    case SDL_RENDER_TARGETS_RESET: redraw_at_least(Redraw::ALL); break;
+    case SDL_KEYDOWN: handle_key_down(event.key); break;
+    case SDL_KEYUP: key_text_taken_ = false; break;
+    case SDL_TEXTINPUT:
+        if (key_text_taken_) {
+            key_text_taken_ = false;
+            break;
+        }
+        handover_.add_keys(text::utf8_to_cp932(event.text.text));
+        break;
+    default: break;
+    }
+}
+
+void WindowLoop::handle_key_down(const SDL_KeyboardEvent& key)
+{
+    const KeyDown down = translate_key_down(key.keysym.scancode, key.keysym.sym, key.keysym.mod);
+    key_text_taken_ = down.toggles_fullscreen || !down.codes.empty();
+    if (down.toggles_fullscreen) {
+        // Holding the keys down must not flicker between the two.
+        if (key.repeat == 0) {
+            toggle_fullscreen();
+        }
+        return;
+    }
+    handover_.add_keys(down.codes);
+}
+
+void WindowLoop::toggle_fullscreen()
+{
+    const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redraw_at_least(Redraw::ALL);
+}
+
+void WindowLoop::end_if_signalled()
+{
+    if (const int signal = signals_.pending(); signal != 0) {
+        handover_.closing();
+        close();
+        signals_.die_of(signal);
+    }
+}
+
+}  // namespace
+
+void run_window(Handover& handover)
+{
+    WindowLoop loop(handover);
+    loop.run();
+}
+
+}  // namespace pc::window

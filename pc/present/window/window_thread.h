@@ -1,0 +1,16 @@
+// The window's own thread, which owns everything SDL: SDL's X11 video may
+// only be driven from one thread, and this one may block in the X server
+// while the PC runs on.
+#pragma once
+
+#include "pc/present/window/handover.h"
+
+namespace pc::window {
+
+// Starts SDL's video, opens the window and says through handover whether
+// it could; then draws what is put there and hands over the keys and the
+// close button until asked to stop, and closes the window and SDL.  A quit
+// signal closes them too, and then ends the process by that signal.
+void run_window(Handover& handover);
+
+}  // namespace pc::window
