@@ -14,8 +14,9 @@ text=電光掲示板
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# CPU time in nanoseconds (the scheduler's own count, finer than clock ticks).
-cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+# CPU time in nanoseconds of all a process's threads (the scheduler's own
+# count, finer than clock ticks).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
 
 # --- terminal -----------------------------------------------------------
 sock=ravik-bench-$$
