@@ -62,6 +62,19 @@ pc::Frame pattern(int width, int height, int seed)
     return f;
 }
 
+// Presents a new pattern with only rows 200 to 239 marked changed over
+// first; returns what the window should then show.
+pc::Frame present_band(pc::Host& host, const pc::Frame& first)
+{
+    pc::Frame next = pattern(640, 480, 3);
+    std::fill(next.row_changed.begin(), next.row_changed.end(), 0);
+    std::fill(next.row_changed.begin() + 200, next.row_changed.begin() + 240, 1);
+    host.present(next);
+    pc::Frame shown = first;
+    std::copy(next.rgb.begin() + 200 * 640, next.rgb.begin() + 240 * 640, shown.rgb.begin() + 200 * 640);
+    return shown;
+}
+
 pc::Frame solid(int width, int height, std::uint32_t rgb)
 {
     pc::Frame f = pattern(width, height, 0);
@@ -285,12 +298,7 @@ TEST_P(WindowPicture, DrawsWhatAnotherWindowUncoveredDuringALongWait)
     host_->present(first);
     ASSERT_EQ(settle(1280, 960, doubled(first, 0, 0)), "");
     // Some rows change before the window is covered, and are shown.
-    pc::Frame next = pattern(640, 480, 3);
-    std::fill(next.row_changed.begin(), next.row_changed.end(), 0);
-    std::fill(next.row_changed.begin() + 200, next.row_changed.begin() + 240, 1);
-    host_->present(next);
-    pc::Frame shown = first;
-    std::copy(next.rgb.begin() + 200 * 640, next.rgb.begin() + 240 * 640, shown.rgb.begin() + 200 * 640);
+    const pc::Frame shown = present_band(*host_, first);
     ASSERT_EQ(settle(1280, 960, doubled(shown, 0, 0)), "");
 
     // X keeps nothing of a covered window here: the cover's white stays
@@ -425,12 +433,7 @@ TEST_F(WindowOnSixteenBits, ShowsThePictureInTheScreensColours)
     };
     ASSERT_EQ(settle(1280, 1200, in_565(doubled(first, 0, 120))), "");
     // Changed rows alone, in the middle of the picture.
-    pc::Frame next = pattern(640, 480, 3);
-    std::fill(next.row_changed.begin(), next.row_changed.end(), 0);
-    std::fill(next.row_changed.begin() + 200, next.row_changed.begin() + 240, 1);
-    host_->present(next);
-    pc::Frame shown = first;
-    std::copy(next.rgb.begin() + 200 * 640, next.rgb.begin() + 240 * 640, shown.rgb.begin() + 200 * 640);
+    const pc::Frame shown = present_band(*host_, first);
     EXPECT_EQ(settle(1280, 1200, in_565(doubled(shown, 0, 120))), "");
 }
 
