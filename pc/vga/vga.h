@@ -2,8 +2,6 @@
 // controller, DAC and input status ports, four 64 KiB planes with their
 // latches, and scanout of the picture.
 //
-// (Interface fixed for the rest of the PC; the private part is the model's.)
-//
 // The four planes are stored interleaved, one 32-bit word per plane
 // address with plane n in bits 8n..8n+7, so that a processor read loads all
 // four latches at once and a write is one masked store.  Registers are
