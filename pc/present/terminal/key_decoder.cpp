@@ -1,8 +1,9 @@
 #include "pc/present/terminal/key_decoder.h"
 
-#include <array>
 #include <cwchar>
 #include <vector>
+
+#include "pc/host/scan_codes.h"
 
 namespace pc::terminal {
 
@@ -14,35 +15,6 @@ constexpr std::uint8_t LF = 0x0A;
 constexpr std::uint8_t BS = 0x08;
 constexpr std::uint8_t DEL = 0x7F;
 constexpr std::uint8_t NUL = 0x00;
-
-// PC scan codes of the keys without a character.
-namespace scan {
-constexpr std::uint8_t CTRL_AT = 0x03;  // Ctrl+@ (Ctrl+2): 00h 03h
-constexpr std::uint8_t SHIFT_TAB = 0x0F;
-constexpr std::uint8_t F1 = 0x3B;       // F1-F10: 3Bh-44h
-constexpr std::uint8_t SHIFT_F1 = 0x54; // Shift+F1-F10: 54h-5Dh
-constexpr std::uint8_t CTRL_F1 = 0x5E;  // Ctrl+F1-F10: 5Eh-67h
-constexpr std::uint8_t ALT_F1 = 0x68;   // Alt+F1-F10: 68h-71h
-constexpr std::uint8_t F11 = 0x85;
-constexpr std::uint8_t F12 = 0x86;
-constexpr std::uint8_t HOME = 0x47;
-constexpr std::uint8_t UP = 0x48;
-constexpr std::uint8_t PAGE_UP = 0x49;
-constexpr std::uint8_t LEFT = 0x4B;
-constexpr std::uint8_t RIGHT = 0x4D;
-constexpr std::uint8_t END = 0x4F;
-constexpr std::uint8_t DOWN = 0x50;
-constexpr std::uint8_t PAGE_DOWN = 0x51;
-constexpr std::uint8_t INSERT = 0x52;
-constexpr std::uint8_t DELETE = 0x53;
-}  // namespace scan
-
-constexpr int FUNCTION_KEYS_WITH_MODIFIERS = 10;
-
-// The scan codes of the letter keys A-Z, which Alt+letter gives with 00h.
-constexpr std::array<std::uint8_t, 26> LETTER_SCAN_CODES{
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 // xterm's modifier parameter is 1 plus these bits.
 constexpr int MODIFIER_SHIFT = 1;
@@ -75,7 +47,7 @@ std::optional<KeyName> key_by_letter(char final)
 
 std::optional<KeyName> function_key(int n)
 {
-    if (n >= 1 && n <= FUNCTION_KEYS_WITH_MODIFIERS) {
+    if (n >= 1 && n <= scan::FUNCTION_KEYS_WITH_MODIFIERS) {
         return KeyName{static_cast<std::uint8_t>(scan::F1 + n - 1), n};
     }
     if (n == 11) {
@@ -110,7 +82,7 @@ std::optional<KeyName> key_by_number(int number)
 std::uint8_t with_modifier(const KeyName& key, int modifier_parameter)
 {
     const int bits = modifier_parameter - 1;
-    if (key.function_key < 1 || key.function_key > FUNCTION_KEYS_WITH_MODIFIERS || bits <= 0) {
+    if (key.function_key < 1 || key.function_key > scan::FUNCTION_KEYS_WITH_MODIFIERS || bits <= 0) {
         return key.scan_code;
     }
     const int offset = key.function_key - 1;
@@ -269,7 +241,7 @@ std::size_t KeyDecoder::decode_escape(bool timed_out)
             if (!timed_out) {
                 return 0;
             }
-            push_extended(LETTER_SCAN_CODES['O' - 'A']);
+            push_extended(scan::LETTERS['O' - 'A']);
             return 2;
         }
         if (auto key = key_by_letter(static_cast<char>(at(2)))) {
@@ -280,7 +252,7 @@ std::size_t KeyDecoder::decode_escape(bool timed_out)
     // Alt+letter: 00h and the letter key's scan code, as on a PC.
     const std::uint8_t lower = (second >= 'A' && second <= 'Z') ? static_cast<std::uint8_t>(second + 0x20) : second;
     if (lower >= 'a' && lower <= 'z') {
-        push_extended(LETTER_SCAN_CODES[static_cast<std::size_t>(lower - 'a')]);
+        push_extended(scan::LETTERS[static_cast<std::size_t>(lower - 'a')]);
         return 2;
     }
     codes_.push_back(ESC);
