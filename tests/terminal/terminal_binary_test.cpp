@@ -62,7 +62,11 @@ public:
     explicit Tmux(const std::string& script)
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        socket_ = std::string("ravik-term-") + std::to_string(::getpid()) + "-" + test->name();
+        // A socket of its own for each pane: a server just killed may still
+        // be going away, and a new session on its socket would die with it.
+        static int panes = 0;
+        socket_ = std::string("ravik-term-") + std::to_string(::getpid()) + "-" + test->name() + "-" +
+                  std::to_string(++panes);
         directory_ = fs::temp_directory_path() / socket_;
         fs::create_directories(directory_);
         std::ofstream(directory_ / "tmux.conf") << "set -g status off\n";
