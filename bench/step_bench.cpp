@@ -20,6 +20,7 @@
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/screen_encoder.h"
 #include "pc/present/window/window_host.h"
+#include "pc/startup/command_line.h"
 #include "pc/startup/program_main.h"
 
 namespace {
@@ -168,12 +169,9 @@ void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::
         pc::RealClock clock;
         long polls = 0;
         auto board = make_board(clock, [&] { return std::make_unique<TimedKeyHost>(std::move(screen), clock, polls); });
-        char program[] = "RAVIK.EXE";
-        char text[] = "\x82\xA0\x82\xA2";
-        char option[] = "/w0";
-        char* argv[] = {program, text, option, nullptr};
+        pc::CommandLine command_line({"RAVIK.EXE", "\x82\xA0\x82\xA2", "/w0"});
         try {
-            program_main(3, argv);
+            program_main(command_line.argc(), command_line.argv());
         } catch (int) {
         }
         state.counters["steps_per_s"] =

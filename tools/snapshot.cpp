@@ -16,6 +16,7 @@
 #include "pc/clock.h"
 #include "pc/dosv/dosv_font.h"
 #include "pc/pc.h"
+#include "pc/startup/command_line.h"
 #include "pc/startup/program_main.h"
 #include "pc/text/cp932.h"
 #include "pc/vga/frame.h"
@@ -110,14 +111,10 @@ int main(int argc, char* argv[])
     board = &pc;
     pc::plug_in(&pc);
 
-    std::vector<std::string> args{"RAVIK.EXE"};
+    std::vector<std::string> words{"RAVIK.EXE"};
     for (int i = 3; i < argc; ++i) {
-        args.push_back(pc::text::argument_to_cp932(argv[i]));
+        words.push_back(pc::text::argument_to_cp932(argv[i]));
     }
-    std::vector<char*> dos_argv;
-    for (auto& a : args) {
-        dos_argv.push_back(a.data());
-    }
-    dos_argv.push_back(nullptr);
-    return program_main(static_cast<int>(args.size()), dos_argv.data());
+    pc::CommandLine command_line(std::move(words));
+    return program_main(command_line.argc(), command_line.argv());
 }

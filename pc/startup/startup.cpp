@@ -14,6 +14,7 @@
 #include "pc/dosv/dosv_font.h"
 #include "pc/host/headless_host.h"
 #include "pc/pc.h"
+#include "pc/startup/command_line.h"
 #include "pc/present/terminal/terminal_host.h"
 #include "pc/startup/program_main.h"
 #include "pc/text/cp932.h"
@@ -84,18 +85,13 @@ int power_on(int argc, char* argv[])
     plug_in(&board);
 
     // DOS passes the command line in the code page the program reads.
-    std::vector<std::string> arguments;
-    arguments.reserve(static_cast<std::size_t>(argc));
-    for (int i = 0; i < argc; ++i) {
-        arguments.emplace_back(i == 0 ? std::string(argv[0]) : text::argument_to_cp932(argv[i]));
+    std::vector<std::string> words{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        words.push_back(text::argument_to_cp932(argv[i]));
     }
-    std::vector<char*> dos_argv;
-    for (std::string& argument : arguments) {
-        dos_argv.push_back(argument.data());
-    }
-    dos_argv.push_back(nullptr);
+    CommandLine command_line(std::move(words));
 
-    int status = program_main(argc, dos_argv.data());
+    int status = program_main(command_line.argc(), command_line.argv());
     board.exit(static_cast<std::uint8_t>(status));
 }
 

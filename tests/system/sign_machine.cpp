@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "pc/startup/command_line.h"
 #include "pc/startup/program_main.h"
 #include "pc/vga/frame.h"
 
@@ -86,15 +87,11 @@ SignMachine::~SignMachine()
 
 std::uint8_t SignMachine::run(std::initializer_list<std::string> arguments)
 {
-    std::vector<std::string> args{"RAVIK.EXE"};
-    args.insert(args.end(), arguments);
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> words{"RAVIK.EXE"};
+    words.insert(words.end(), arguments);
+    pc::CommandLine command_line(std::move(words));
     try {
-        program_main(static_cast<int>(args.size()), argv.data());
+        program_main(command_line.argc(), command_line.argv());
     } catch (const ProgramExit& e) {
         return e.code;
     }
