@@ -56,13 +56,21 @@ std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_p
     return board;
 }
 
-void BM_ColumnStep(benchmark::State& state)
+// The sign's state after its start-up: mode 12h, the panel drawn, one
+// glyph loaded; no screen.
+std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
 {
-    pc::VirtualClock clock;
     auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
+    return board;
+}
+
+void BM_ColumnStep(benchmark::State& state)
+{
+    pc::VirtualClock clock;
+    auto board = panel_board(clock);
     std::uint8_t column = 0;
     for (auto _ : state) {
         for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
@@ -77,9 +85,7 @@ BENCHMARK(BM_ColumnStep)->Unit(benchmark::kMicrosecond);
 void BM_Scanout(benchmark::State& state)
 {
     pc::VirtualClock clock;
-    auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
-    set_video_mode(VIDEO_MODE_PANEL);
-    init_panel();
+    auto board = panel_board(clock);
     pc::Frame frame;
     for (auto _ : state) {
         // A changed picture each time: the scanout cannot skip its work.
@@ -95,10 +101,7 @@ BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
 void BM_TerminalFrameEncode(benchmark::State& state)
 {
     pc::VirtualClock clock;
-    auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
-    set_video_mode(VIDEO_MODE_PANEL);
-    init_panel();
-    load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
+    auto board = panel_board(clock);
     pc::terminal::ColourReducer colours(pc::terminal::ColourDepth::truecolour);
     pc::terminal::CellPicture picture;
     pc::terminal::ScreenEncoder encoder(colours);
