@@ -36,16 +36,6 @@ struct Frame {
         std::uint64_t generation = 0;           // its display generation then
         std::array<std::uint8_t, 25> crtc{};    // its CRTC registers: where lines come from
     } source;
-
-    bool any_changed() const
-    {
-        for (std::uint8_t c : row_changed) {
-            if (c != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
 };
 
 }  // namespace pc

@@ -52,7 +52,7 @@ TEST_F(GraphicsScanout, ModeTwelveIsA640By480BlackPicture)
     EXPECT_TRUE(std::all_of(frame.colors.begin(), frame.colors.end(), [](std::uint8_t c) { return c == 0; }));
     EXPECT_EQ(changed_rows(), 480);  // first scanout into an empty frame
     vga.scanout(frame);
-    EXPECT_FALSE(frame.any_changed());
+    EXPECT_EQ(changed_rows(), 0);
 }
 
 TEST_F(GraphicsScanout, PixelsGoThroughPaletteAndDacWithRounding)
