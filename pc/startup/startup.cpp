@@ -26,21 +26,14 @@ namespace pc {
 
 namespace {
 
-bool set(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
-
 // The monitor: a window on a desktop, else the terminal standard output
 // is, else none (keys then come from the terminal or from standard input).
 std::unique_ptr<Host> attach_host()
 {
 #ifdef RAVIK_WINDOW
-    if (set("DISPLAY") || set("WAYLAND_DISPLAY")) {
-        if (auto window = open_window_host()) {
-            return window;
-        }
+    // Without a desktop to open it on, the window host declines at once.
+    if (auto window = open_window_host()) {
+        return window;
     }
 #endif
     if (isatty(STDOUT_FILENO)) {
