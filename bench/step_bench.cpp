@@ -1,8 +1,12 @@
 // Figures for the hot paths: one column step of the sign through the VGA
-// model, one scanout of the picture, and the headless step rate of the whole
-// program at /w0.
+// model, one scanout of the picture, the headless step rate of the whole
+// program at /w0, and how closely a step keeps the pause it asks for,
+// headless, in a window and on the terminal (run that one in a terminal:
+// bench/whole_process.sh does, in tmux).
 
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +23,7 @@
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/screen_encoder.h"
+#include "pc/present/terminal/terminal_host.h"
 #include "pc/present/window/window_host.h"
 #include "pc/startup/command_line.h"
 #include "pc/startup/program_main.h"
@@ -190,5 +195,93 @@ BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_host); }
 BENCHMARK(BM_StepRateInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The program at /wN for a while of real time: the console polls, one
+// after each glyph of 16 steps, time the steps.  The period is measured
+// from the first poll to the last, so start-up does not count.
+class PeriodHost final : public pc::Host {
+public:
+    PeriodHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, pc::Clock::duration run_for)
+        : monitor_(std::move(monitor)), clock_(clock), run_for_(run_for)
+    {
+    }
+    bool has_screen() const override { return monitor_->has_screen(); }
+    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
+    void present(const pc::Frame& frame) override { monitor_->present(frame); }
+    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
+    void restore() override { monitor_->restore(); }
+    std::optional<std::uint8_t> read_key() override
+    {
+        monitor_->read_key();
+        const pc::Clock::duration now = clock_.now();
+        if (polls_++ == 0) {
+            first_ = now;
+        }
+        last_ = now;
+        return now - first_ >= run_for_ ? std::optional<std::uint8_t>('x') : std::nullopt;
+    }
+    double period_us() const
+    {
+        return std::chrono::duration<double, std::micro>(last_ - first_).count() /
+               static_cast<double>((polls_ - 1) * GLYPH_COLUMNS);
+    }
+
+private:
+    std::unique_ptr<pc::Host> monitor_;
+    pc::Clock& clock_;
+    pc::Clock::duration run_for_;
+    pc::Clock::duration first_{0};
+    pc::Clock::duration last_{0};
+    long polls_ = 0;
+};
+
+void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc::Host>()>& monitor)
+{
+    const auto delay_us = static_cast<std::uint32_t>(state.range(0));
+    const auto run_for = std::chrono::seconds(state.range(1));
+    for (auto _ : state) {
+        auto screen = monitor();
+        if (!screen) {
+            state.SkipWithError("no screen of this kind here");
+            return;
+        }
+        pc::RealClock clock;
+        PeriodHost* period = nullptr;
+        auto board = make_board(clock, [&] {
+            auto host = std::make_unique<PeriodHost>(std::move(screen), clock, run_for);
+            period = host.get();
+            return host;
+        });
+        const std::string option = "/w" + std::to_string(delay_us);
+        pc::CommandLine command_line({"RAVIK.EXE", "\x93\x64\x8C\xF5\x8C\x66\x8E\xA6\x94\xC2", option});
+        try {
+            program_main(command_line.argc(), command_line.argv());
+        } catch (int) {
+        }
+        state.counters["period_us"] = period->period_us();
+        state.counters["off_percent"] = 100.0 * (period->period_us() - delay_us) / delay_us;
+    }
+}
+
+void BM_StepPeriodHeadless(benchmark::State& state)
+{
+    step_period(state, [] { return std::make_unique<NullHost>(); });
+}
+BENCHMARK(BM_StepPeriodHeadless)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_StepPeriodInWindow(benchmark::State& state) { step_period(state, pc::open_window_host); }
+BENCHMARK(BM_StepPeriodInWindow)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_StepPeriodOnTerminal(benchmark::State& state)
+{
+    step_period(state, []() -> std::unique_ptr<pc::Host> {
+        return ::isatty(STDOUT_FILENO) != 0 ? pc::make_terminal_host() : nullptr;
+    });
+}
+BENCHMARK(BM_StepPeriodOnTerminal)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
