@@ -89,7 +89,15 @@ void Pc::read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t 
 void Pc::wait(std::uint32_t microseconds)
 {
     Clock& clock = *devices_.clock;
-    const Clock::duration deadline = clock.now() + std::chrono::microseconds(microseconds);
+    // The emulated processor takes no time of its own: what runs between two
+    // waits is the host's emulation and presenting, which a real PC's
+    // monitor does for nothing.  So a wait that closely follows another one
+    // starts where that one ended, and a program that steps and waits keeps
+    // the pace it asks for.  After a longer gap (a suspended process, a
+    // stalled machine) it starts now, rather than racing to catch up.
+    const Clock::duration now = clock.now();
+    const bool keeps_pace = waited_ && now - last_wait_end_ < LONGEST_CATCH_UP;
+    const Clock::duration deadline = (keeps_pace ? last_wait_end_ : now) + std::chrono::microseconds(microseconds);
     if (devices_.console) {
         devices_.console->flush();
     }
@@ -98,8 +106,9 @@ void Pc::wait(std::uint32_t microseconds)
         if (host_ && host_->quit_requested()) {
             exit(0);
         }
-        const Clock::duration now = clock.now();
-        if (now >= deadline) {
+        if (clock.now() >= deadline) {
+            last_wait_end_ = deadline;
+            waited_ = true;
             return;
         }
         Clock::duration until = deadline;

@@ -86,6 +86,11 @@ private:
     std::uint64_t presented_generation_ = 0;
     bool presented_once_ = false;
     Clock::duration next_frame_{0};
+    // Where the last BIOS wait ended; a wait counts from there unless it
+    // comes later than this after it.
+    static constexpr Clock::duration LONGEST_CATCH_UP = std::chrono::milliseconds(50);
+    Clock::duration last_wait_end_{0};
+    bool waited_ = false;
     bool interrupts_enabled_ = true;
     std::uint8_t video_mode_ = 0x03;
 };

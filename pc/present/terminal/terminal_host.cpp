@@ -1,6 +1,6 @@
 // The terminal hosts: the picture drawn with half blocks on the alternate
 // screen, keys decoded from the terminal's bytes.  Between frames the PC
-// waits here, in poll(2) on the terminal and on the session's signal pipe,
+// waits here, in ppoll(2) on the terminal and on the session's signal pipe,
 // so that keys are read and a resize or a return from suspension is
 // redrawn while the program pauses.
 #include "pc/present/terminal/terminal_host.h"
@@ -34,15 +34,6 @@ using terminal::TerminalSession;
 // The decoder's Esc timeout runs on real time whatever clock the PC uses.
 Clock::duration input_now() { return std::chrono::steady_clock::now().time_since_epoch(); }
 
-int poll_timeout_ms(Clock::duration timeout)
-{
-    if (timeout <= Clock::duration::zero()) {
-        return 0;
-    }
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(timeout).count();
-    return static_cast<int>(std::min<long long>(ms, 60'000));
-}
-
 // Keys from the terminal through the decoder, or the bytes of a redirected
 // standard input as they come, one per poll, undecoded.
 class Keyboard {
@@ -58,20 +49,14 @@ public:
 
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
-    // Reads what the terminal has sent, without blocking; true if that made
-    // a key.
-    bool pump()
+    // Takes what the terminal has sent once poll found it readable (raw
+    // mode with VMIN 1: a read returns what is there), and lets an Esc
+    // whose time is up become a key; true if that made the first key.
+    bool take(bool readable)
     {
-        if (!from_tty_) {
-            return false;
-        }
         const bool had_keys = !decoder_.empty();
-        std::array<char, 256> buffer{};
-        while (!at_end_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 0) <= 0) {
-                break;
-            }
+        if (readable && !at_end_) {
+            std::array<char, 256> buffer{};
             const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
             if (n > 0) {
                 decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), input_now());
@@ -83,10 +68,10 @@ public:
         return !had_keys && !decoder_.empty();
     }
 
-    std::optional<std::uint8_t> next()
+    std::optional<std::uint8_t> next(bool readable)
     {
         if (from_tty_) {
-            pump();
+            take(readable);
             return decoder_.next();
         }
         return raw_.next();
@@ -100,32 +85,54 @@ private:
     terminal::KeyDecoder decoder_;
 };
 
+// Which of the session's signal pipe and the keyboard are readable after
+// one ppoll(2) with a timeout of timeout_ns (nanoseconds, none when
+// negative); a signal in between finds neither.
+struct Readable {
+    bool events = false;
+    bool keys = false;
+};
+
+Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, long long timeout_ns)
+{
+    std::array<pollfd, 2> fds{pollfd{session.event_fd(), POLLIN, 0}, pollfd{keyboard.poll_fd(), POLLIN, 0}};
+    constexpr long long NS_PER_SECOND = 1'000'000'000;
+    const timespec timeout{static_cast<time_t>(timeout_ns / NS_PER_SECOND), static_cast<long>(timeout_ns % NS_PER_SECOND)};
+    if (::ppoll(fds.data(), fds.size(), timeout_ns < 0 ? nullptr : &timeout, nullptr) <= 0) {
+        return {};
+    }
+    constexpr short READABLE = POLLIN | POLLHUP | POLLERR;
+    return {(fds[0].revents & READABLE) != 0, (fds[1].revents & READABLE) != 0};
+}
+
 // Blocks until deadline, a new key, or news from a signal, which
-// on_events handles; returns early for the latter two.
+// on_events handles; returns early for the latter two.  Each round is one
+// ppoll to the nearer of the deadline and an Esc's timeout, and only what
+// it found readable is read.
 template <typename OnEvents>
 void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, Clock::duration deadline,
                     OnEvents on_events)
 {
     for (;;) {
-        const bool new_key = keyboard.pump();
-        const TerminalSession::Events events = session.take_events();
-        if (events.resized || events.continued) {
-            on_events(events);
-            return;
-        }
-        if (new_key) {
-            return;
-        }
         const Clock::duration now = clock.now();
         if (now >= deadline) {
             return;
         }
         Clock::duration timeout = deadline - now;
         if (const auto esc_deadline = keyboard.deadline()) {
-            timeout = std::min(timeout, *esc_deadline - input_now());
+            timeout = std::max(Clock::duration::zero(), std::min(timeout, *esc_deadline - input_now()));
         }
-        std::array<pollfd, 2> fds{pollfd{session.event_fd(), POLLIN, 0}, pollfd{keyboard.poll_fd(), POLLIN, 0}};
-        ::poll(fds.data(), fds.size(), poll_timeout_ms(timeout));
+        const Readable readable = poll_input(session, keyboard, timeout.count());
+        if (readable.events) {
+            const TerminalSession::Events events = session.take_events();
+            if (events.resized || events.continued) {
+                on_events(events);
+                return;
+            }
+        }
+        if ((readable.keys || keyboard.deadline()) && keyboard.take(readable.keys)) {
+            return;
+        }
     }
 }
 
@@ -141,9 +148,10 @@ public:
         fit_to_terminal();
     }
 
+    // A signal's news waits for the next wait or key poll, which look at
+    // the pipe when it is readable: a present costs one write.
     void present(const Frame& frame) override
     {
-        handle(session_.take_events());
         picture_.update(frame, reducer_);
         has_picture_ = true;
         draw();
@@ -157,8 +165,11 @@ public:
 
     std::optional<std::uint8_t> read_key() override
     {
-        handle(session_.take_events());
-        return keyboard_.next();
+        const Readable readable = poll_input(session_, keyboard_, 0);
+        if (readable.events) {
+            handle(session_.take_events());
+        }
+        return keyboard_.next(readable.keys);
     }
 
     void restore() override { session_.restore(); }
@@ -225,8 +236,11 @@ public:
 
     std::optional<std::uint8_t> read_key() override
     {
-        session_.take_events();
-        return keyboard_.next();
+        const Readable readable = poll_input(session_, keyboard_, 0);
+        if (readable.events) {
+            session_.take_events();
+        }
+        return keyboard_.next(readable.keys);
     }
 
     void restore() override { session_.restore(); }
