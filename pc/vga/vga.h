@@ -177,6 +177,7 @@ private:
     void write_dac_data(std::uint8_t value);
     void derive_memory_path();
     void derive_write_path();
+    void derive_direct_path();
     void derive_timing();
     std::uint8_t input_status_1();  // vga_timing.cpp
 
@@ -223,6 +224,18 @@ private:
     // Write mode 0 with no rotation, no Set/Reset and "replace": the CPU
     // byte under the Bit Mask, what a program drawing bytes mostly uses.
     bool plain_write_mode_ = false;
+    // The direct path, what plain plane accesses take (emulators keep one
+    // for memory that behaves like RAM): a read in read mode 0 without
+    // odd/even is the Read Map Select plane's byte (and loads the latches);
+    // a write in write mode 0 with no rotation, "replace", no Set/Reset on
+    // the plane, Bit Mask FFh and a Map Mask of one plane is that byte into
+    // that plane.  Any register write that ends the condition ends the path.
+    // Each is the window's size while its path is open, else 0, so that
+    // one comparison both checks the address and picks the path.
+    std::uint32_t direct_read_size_ = 0;
+    int direct_read_shift_ = 0;           // 8 x the plane read
+    std::uint32_t direct_write_size_ = 0;
+    int direct_write_shift_ = 0;          // 8 x the plane written
     std::uint32_t plane_mask32_ = 0;      // Map Mask, one byte per plane
     std::uint32_t set_reset32_ = 0;       // Set/Reset, one byte per plane
     std::uint32_t enable_set_reset32_ = 0;
@@ -251,6 +264,10 @@ constexpr std::uint32_t expand_planes(std::uint8_t four_bits)
 inline std::uint8_t Vga::read_memory(std::uint32_t address)
 {
     const std::uint32_t offset = address - window_base_;
+    if (offset < direct_read_size_) {
+        latch_ = vram_[offset & (PLANE_BYTES - 1)];
+        return static_cast<std::uint8_t>(latch_ >> direct_read_shift_);
+    }
     if (offset >= window_size_) {
         return 0xFF;
     }
@@ -278,6 +295,17 @@ inline std::uint8_t Vga::read_latched(int plane) const
 inline void Vga::write_memory(std::uint32_t address, std::uint8_t value)
 {
     const std::uint32_t offset = address - window_base_;
+    if (offset < direct_write_size_) {
+        // The byte goes into one plane as it is; only a real change counts.
+        const std::uint32_t plane_address = offset & (PLANE_BYTES - 1);
+        std::uint32_t& cell = vram_[plane_address];
+        const std::uint32_t written = (cell & ~plane_mask32_) | (std::uint32_t{value} << direct_write_shift_);
+        if (written != cell) {
+            cell = written;
+            block_generation_[plane_address >> DIRTY_BLOCK_SHIFT] = ++generation_;
+        }
+        return;
+    }
     if (offset >= window_size_) {
         return;
     }

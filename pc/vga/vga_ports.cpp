@@ -5,6 +5,7 @@
 #include "pc/vga/vga.h"
 
 #include <atomic>
+#include <bit>
 
 #include "pc/vga/vga_registers.h"
 
@@ -271,6 +272,7 @@ void Vga::write_graphics(std::uint8_t value)
         break;
     case VGA_GFX_PLANE_READ:
         gc_.read_map_select = value & (PLANE_COUNT - 1);
+        derive_direct_path();
         break;
     case VGA_GFX_MODE:
         gc_.write_mode = value & VGA_GR05_WRITE_MODE;
@@ -296,6 +298,7 @@ void Vga::write_graphics(std::uint8_t value)
     case VGA_GFX_BIT_MASK:
         gc_.bit_mask = value;
         bit_mask32_ = vga_detail::repeat_in_planes(value);
+        derive_direct_path();
         break;
     default:
         break;
@@ -451,6 +454,7 @@ void Vga::derive_memory_path()
     window_base_ = window.base;
     window_size_ = window.size;
     odd_even_ = !seq_.odd_even_writes_off || gc_.host_odd_even || gc_.chain_odd_even;
+    derive_direct_path();
 }
 
 void Vga::derive_write_path()
@@ -459,6 +463,18 @@ void Vga::derive_write_path()
     // one-plane copy with Set/Reset enabled elsewhere is still a plain write.
     plain_write_mode_ = gc_.write_mode == 0 && gc_.rotate_count == 0 && gc_.logical_op == LogicalOp::replace &&
                         (gc_.enable_set_reset & seq_.map_mask) == 0;
+    derive_direct_path();
+}
+
+void Vga::derive_direct_path()
+{
+    const bool direct_read = !odd_even_ && gc_.read_mode == ReadMode::plane;
+    direct_read_size_ = direct_read ? window_size_ : 0;
+    direct_read_shift_ = 8 * gc_.read_map_select;
+    const bool one_plane = std::has_single_bit(seq_.map_mask);
+    const bool direct_write = !odd_even_ && plain_write_mode_ && gc_.bit_mask == 0xFF && one_plane;
+    direct_write_size_ = direct_write ? window_size_ : 0;
+    direct_write_shift_ = one_plane ? 8 * std::countr_zero(seq_.map_mask) : 0;
 }
 
 void Vga::derive_timing()

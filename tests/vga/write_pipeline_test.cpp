@@ -1,7 +1,9 @@
 // The model's 32-bit write path against a per-plane reference written
 // straight from IBM's description, over every Data Rotate value, write mode,
 // Enable Set/Reset x Set/Reset and Map Mask, and over all CPU bytes x Bit
-// Masks.
+// Masks; and a long mixed sequence of reads, writes and register changes
+// that keeps switching into and out of the direct path for plain one-plane
+// accesses, against a per-plane model of memory and latches.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -175,6 +177,104 @@ TEST_F(WritePipeline, MatchesReferenceOverAllBytesAndBitMasks)
                     }
                 }
             }
+        }
+    }
+}
+
+// Register states for the mixed sequence: the first two open the direct
+// path (one plane, Bit Mask FFh, read mode 0), the others each close it in
+// one way.
+struct PathState {
+    const char* name;
+    Registers write;
+    std::uint8_t read_map = 0;
+    bool color_compare = false;
+    bool odd_even = false;
+};
+
+const PathState PATH_STATES[] = {
+    {"direct, plane 1", {.map_mask = 0x02}, 1},
+    {"direct, plane 2, Set/Reset on others", {.set_reset = 0x0F, .enable_set_reset = 0x0B, .map_mask = 0x04}, 3},
+    {"bit mask", {.bit_mask = 0x0F, .map_mask = 0x02}, 1},
+    {"two planes", {.map_mask = 0x03}, 0},
+    {"set/reset on the plane", {.set_reset = 0x02, .enable_set_reset = 0x02, .map_mask = 0x02}, 2},
+    {"rotate and xor", {.data_rotate = 0x1B, .map_mask = 0x08}, 3},
+    {"write mode 1: latches", {.write_mode = 1, .map_mask = 0x0F}, 0},
+    {"read mode 1", {.map_mask = 0x01}, 0, true},
+    {"odd/even", {.map_mask = 0x02}, 1, false, true},
+};
+
+TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
+{
+    constexpr std::uint8_t COMPARE_VALUE = 0x05;
+    constexpr std::uint8_t DONT_CARE = 0x0B;
+    constexpr int CELLS = 8;
+    std::array<Planes, CELLS> memory{};
+    Planes latch{};
+    gc(vga, VGA_GFX_COMPARE_VALUE, COMPARE_VALUE);
+    gc(vga, VGA_GFX_COMPARE_MASK, DONT_CARE);
+    const PathState* state = &PATH_STATES[0];
+    const auto enter = [&](const PathState& s) {
+        state = &s;
+        program(s.write);
+        gc(vga, VGA_GFX_PLANE_READ, s.read_map);
+        gc(vga, VGA_GFX_MODE,
+           static_cast<std::uint8_t>(s.write.write_mode | (s.color_compare ? 0x08 : 0) | (s.odd_even ? 0x10 : 0)));
+        seq(vga, VGA_SEQ_MEMORY_MODE, s.odd_even ? 0x02 : 0x06);
+    };
+    enter(*state);
+
+    std::uint32_t lcg = 12345;
+    const auto next = [&lcg](std::uint32_t n) {
+        lcg = lcg * 1103515245u + 12345u;
+        return (lcg >> 16) % n;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const auto cell = static_cast<int>(next(CELLS));
+        const std::uint32_t address = A000 + static_cast<std::uint32_t>(cell);
+        const std::uint64_t generation = vga.display_generation();
+        switch (next(8)) {
+        case 0:
+            enter(PATH_STATES[next(std::size(PATH_STATES))]);
+            break;
+        case 1:
+        case 2:
+        case 3: {
+            // Odd/even sends even addresses to planes 0 and 2 and odd ones
+            // to 1 and 3, and reads the plane of the address's parity.
+            const std::uint8_t got = vga.read_memory(address);
+            latch = memory[static_cast<std::size_t>(cell)];
+            std::uint8_t want = latch[state->odd_even ? (state->read_map & 2) | (cell & 1) : state->read_map];
+            if (state->color_compare) {
+                want = 0xFF;
+                for (int plane = 0; plane < 4; ++plane) {
+                    if ((DONT_CARE >> plane) & 1) {
+                        want &= static_cast<std::uint8_t>(~(latch[plane] ^ fill((COMPARE_VALUE >> plane) & 1)));
+                    }
+                }
+            }
+            ASSERT_EQ(got, want) << state->name << " step " << step;
+            break;
+        }
+        default: {
+            const auto cpu = static_cast<std::uint8_t>(next(256));
+            vga.write_memory(address, cpu);
+            Planes& target = memory[static_cast<std::size_t>(cell)];
+            const Planes before = target;
+            for (int plane = 0; plane < 4; ++plane) {
+                const bool parity_ok = !state->odd_even || (plane & 1) == (cell & 1);
+                if (((state->write.map_mask >> plane) & 1) && parity_ok) {
+                    target[plane] = reference_plane(state->write, plane, cpu, latch[plane]);
+                }
+            }
+            EXPECT_EQ(vga.display_generation() != generation, target != before) << state->name << " step " << step;
+            break;
+        }
+        }
+        for (int plane = 0; plane < 4; ++plane) {
+            ASSERT_EQ((vga.latches() >> (8 * plane)) & 0xFF, latch[plane]) << state->name << " step " << step;
+            ASSERT_EQ(vga.plane_byte(plane, static_cast<std::uint16_t>(cell)), memory[static_cast<std::size_t>(cell)][plane])
+                << state->name << " plane " << plane << " step " << step;
         }
     }
 }
