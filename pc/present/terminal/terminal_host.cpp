@@ -1,5 +1,5 @@
-// The terminal hosts: the picture drawn with half blocks on the alternate
-// screen, keys decoded from the terminal's bytes.  Between frames the PC
+// The terminal hosts: the picture drawn in half blocks and dots on the
+// alternate screen, as large as the terminal lets it be, keys decoded from the terminal's bytes.  Between frames the PC
 // waits here, in poll(2) on the terminal and on the session's signal pipe,
 // so that keys are read and a resize or a return from suspension is
 // redrawn while the program pauses.
@@ -176,6 +176,7 @@ private:
             size.ws_row = 24;
         }
         encoder_.resize(size.ws_col, size.ws_row);
+        picture_.fit(size.ws_col, size.ws_row);
     }
 
     // However many signals came, one full redraw at the size there is now.
