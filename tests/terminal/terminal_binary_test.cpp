@@ -113,10 +113,10 @@ protected:
         binary_ = binary;
     }
 
-    std::string run_line() const
+    std::string run_line(const std::string& step = "/w20000") const
     {
         return "LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor " + quoted(binary_) + " \"$(printf "
-               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" /w20000";
+               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" " + step;
     }
 
     std::string binary_;
@@ -198,6 +198,24 @@ TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
             EXPECT_FALSE(led) << pane.capture();
         }
     }
+}
+
+// At /w-1 a step pauses for 71 minutes, and the program reads no key till
+// then: the first Ctrl+C waits to be read, the second ends it at once.
+TEST_F(TerminalBinary, ASecondCtrlCEndsAtOnce)
+{
+    Tmux pane(run_line("/w-1") + "\necho $? > status\n");
+    ASSERT_TRUE(eventually([&] { return rows_with_led_colour(pane.capture())[8]; })) << pane.capture();
+    pane.tmux("send-keys C-c");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.has("status"));
+    EXPECT_EQ(pane.format("alternate_on"), "1\n");
+
+    pane.tmux("send-keys C-c");
+    ASSERT_TRUE(eventually([&] { return pane.has("status") && !read_file(pane.file("status")).empty(); }));
+    EXPECT_EQ(read_file(pane.file("status")), "0\n");
+    EXPECT_EQ(pane.format("alternate_on"), "0\n");
+    EXPECT_EQ(pane.format("cursor_flag"), "1\n");
 }
 
 TEST_F(TerminalBinary, TerminationBySignalRestoresTheTerminal)

@@ -59,13 +59,14 @@ public:
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
     // Reads what the terminal has sent, without blocking; true if that made
-    // a key.
+    // a key where none waited, or a Ctrl+C.
     bool pump()
     {
         if (!from_tty_) {
             return false;
         }
         const bool had_keys = !decoder_.empty();
+        const int ctrl_c_before = decoder_.ctrl_c_count();
         std::array<char, 256> buffer{};
         while (!at_end_) {
             pollfd p{fd_, POLLIN, 0};
@@ -80,8 +81,13 @@ public:
             }
         }
         decoder_.advance(input_now());
-        return !had_keys && !decoder_.empty();
+        return (!had_keys && !decoder_.empty()) || decoder_.ctrl_c_count() != ctrl_c_before;
     }
+
+    // Ctrl+C is a key the program reads when it polls; a second one before
+    // the program ends is the way out of a program that does not, or not
+    // for a long while (a pause of /w-1 lasts 71 minutes).
+    bool second_ctrl_c() const { return decoder_.ctrl_c_count() >= 2; }
 
     std::optional<std::uint8_t> next()
     {
@@ -161,6 +167,7 @@ public:
         return keyboard_.next();
     }
 
+    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
     void restore() override { session_.restore(); }
 
 private:
@@ -230,6 +237,7 @@ public:
         return keyboard_.next();
     }
 
+    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
     void restore() override { session_.restore(); }
 
 private:
