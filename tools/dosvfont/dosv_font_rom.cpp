@@ -27,6 +27,7 @@
 // The ROM must answer every code as the Linux service does; a code that the
 // Linux service serves and this layout cannot hold stops the build.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -49,6 +50,8 @@ constexpr unsigned BITMAP_BYTES = (TRAIL_BYTES + 7) / 8;
 constexpr unsigned CELL_BYTES = 32;
 constexpr unsigned HALF_WIDTH_BYTES = 16;
 constexpr std::uint8_t CELL_DOTS = 16;
+// The handler takes a pattern's paragraph as twice its number in 16 bits.
+constexpr std::size_t MAX_PATTERNS = 0x8000;
 
 using Cell = std::array<std::uint8_t, CELL_BYTES>;
 using HalfCell = std::array<std::uint8_t, HALF_WIDTH_BYTES>;
@@ -129,8 +132,8 @@ FontRom build(pc::DosvFont& font)
             if (!lead || trail == NO_CLASS) {
                 throw std::runtime_error("code " + hex(code) + " has a pattern but is no double-byte code");
             }
-            if (rom.patterns.size() > UINT16_MAX) {
-                throw std::runtime_error("more patterns than a 16-bit number counts");
+            if (rom.patterns.size() >= MAX_PATTERNS) {
+                throw std::runtime_error("more patterns than the handler's paragraph arithmetic reaches");
             }
             record.bitmap[trail / 8] |= static_cast<std::uint8_t>(1u << (trail % 8));
             rom.patterns.push_back(cell);
@@ -141,7 +144,7 @@ FontRom build(pc::DosvFont& font)
         // Numbers of the patterns, counted back from the end of this lead's.
         unsigned number = static_cast<unsigned>(rom.patterns.size());
         for (unsigned byte = BITMAP_BYTES; byte-- > 0;) {
-            number -= static_cast<unsigned>(__builtin_popcount(record.bitmap[byte]));
+            number -= static_cast<unsigned>(std::popcount(record.bitmap[byte]));
             record.first_pattern[byte] = static_cast<std::uint16_t>(number);
         }
         if (number != rom.patterns.size()) {
