@@ -7,16 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dos_programs.h"
 #include "dosbox_session.h"
 #include "pc/dosv/dosv_font.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // As font_ask.asm writes its answers.
 constexpr std::size_t DESTINATION_BYTES = 72;
@@ -142,11 +140,8 @@ class FontServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::string reason = dosbox::unavailable_reason(); !reason.empty()) {
-            GTEST_SKIP() << reason;
-        }
-        drive_.put(fs::path(RAVIK_DOS_DIR) / "DOSVFONT.COM", "DOSVFONT.COM");
-        drive_.put(fs::path(RAVIK_DOS_DIR) / "FONTASK.COM", "FONTASK.COM");
+        SKIP_WITHOUT_DOSBOX();
+        dosbox::put_programs(drive_, {"DOSVFONT.COM", "FONTASK.COM"});
     }
 
     // Runs the commands with ASK.BIN holding the requests.
