@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos_programs.h"
@@ -28,7 +30,6 @@ constexpr std::size_t HEAD_BYTES = 14;
 constexpr std::size_t ANSWER_BYTES = DESTINATION_BYTES + 18;
 
 constexpr std::uint16_t READ_FONT_PATTERN = 0x1800;
-constexpr std::size_t CELL_BYTES = 32;
 constexpr std::uint8_t TEXT_MODE = 0x03;
 constexpr std::uint8_t PANEL_MODE = 0x12;
 constexpr unsigned PARAGRAPH_BYTES = 16;
@@ -129,6 +130,12 @@ Answer expected(pc::DosvFont& font, const Request& request)
     return answer;
 }
 
+bool untouched(const Answer& answer)
+{
+    return std::all_of(answer.destination.begin(), answer.destination.end(),
+                       [](std::uint8_t byte) { return byte == UNTOUCHED; });
+}
+
 std::string hex(unsigned value)
 {
     char text[8];
@@ -168,10 +175,7 @@ TEST_F(FontServiceTest, AnswersEveryCodeAsTheLinuxFontServiceDoes)
 
     // DOSBox has no font service of its own: every pattern is DOSVFONT's.
     const Asked before = asked("BEFORE.BIN");
-    EXPECT_TRUE(std::all_of(before.answers.begin(), before.answers.end(), [](const Answer& answer) {
-        return std::all_of(answer.destination.begin(), answer.destination.end(),
-                           [](std::uint8_t byte) { return byte == UNTOUCHED; });
-    }));
+    EXPECT_TRUE(std::all_of(before.answers.begin(), before.answers.end(), untouched));
 
     pc::DosvFont font(pc::find_font_files());
     const Asked after = asked("AFTER.BIN");
@@ -181,7 +185,7 @@ TEST_F(FontServiceTest, AnswersEveryCodeAsTheLinuxFontServiceDoes)
         Answer answer = after.answers[i];
         answer.flags &= CALLER_FLAGS;
         const Answer want = expected(font, requests[i]);
-        served += want.destination[0] != UNTOUCHED || want.destination[CELL_BYTES - 1] != UNTOUCHED ? 1 : 0;
+        served += untouched(want) ? 0 : 1;
         if (answer != want) {
             wrong.push_back(hex(requests[i].code));
         }
