@@ -1,0 +1,23 @@
+// What the Linux start-up says for itself when asked with --help or
+// --version as the only argument, before any DOS program runs.
+#pragma once
+
+#include <string_view>
+
+namespace pc {
+
+enum class StartupQuestion {
+    None,     // the command line is the program's
+    Help,     // --help: the program's usage text, then linux_help()
+    Version,  // --version: version_text()
+};
+
+StartupQuestion startup_question(int argc, char* argv[]);
+
+// English, for the Linux program around the DOS one: keys, screens,
+// environment variables, the fonts.
+std::string_view linux_help();
+
+std::string_view version_text();
+
+}  // namespace pc
