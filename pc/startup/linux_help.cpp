@@ -53,8 +53,8 @@ StartupQuestion startup_question(int argc, char* argv[])
     return StartupQuestion::None;
 }
 
-std::string_view linux_help() { return HELP; }
+const char* linux_help() { return HELP; }
 
-std::string_view version_text() { return "ravik " RAVIK_VERSION "\n"; }
+const char* version_text() { return "ravik " RAVIK_VERSION "\n"; }
 
 }  // namespace pc

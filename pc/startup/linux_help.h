@@ -2,8 +2,6 @@
 // --version as the only argument, before any DOS program runs.
 #pragma once
 
-#include <string_view>
-
 namespace pc {
 
 enum class StartupQuestion {
@@ -16,8 +14,8 @@ StartupQuestion startup_question(int argc, char* argv[]);
 
 // English, for the Linux program around the DOS one: keys, screens,
 // environment variables, the fonts.
-std::string_view linux_help();
+const char* linux_help();
 
-std::string_view version_text();
+const char* version_text();
 
 }  // namespace pc

@@ -46,17 +46,6 @@ std::unique_ptr<Host> attach_host()
     return make_headless_host(STDIN_FILENO);
 }
 
-void write_all(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 // The font ROM, looked for once the program leaves its usage text (at its
 // first mode set, key poll or font request), so that the usage text needs
 // no font.  A missing font ends the program there with status 1, before any
@@ -95,7 +84,7 @@ int power_on(int argc, char* argv[])
 
     const StartupQuestion question = startup_question(argc, argv);
     if (question == StartupQuestion::Version) {
-        write_all(STDOUT_FILENO, version_text());
+        std::fputs(version_text(), stdout);
         return EXIT_SUCCESS;
     }
 
@@ -120,7 +109,7 @@ int power_on(int argc, char* argv[])
         .terminate =
             [question](std::uint8_t code) {
                 if (question == StartupQuestion::Help) {
-                    write_all(STDOUT_FILENO, linux_help());
+                    std::fputs(linux_help(), stdout);
                 }
                 std::exit(code);
             },
