@@ -86,7 +86,7 @@ awk -v fc="$floor_cpu" -v fb="$floor_bytes" -v rc="$ravik_cpu" -v rb="$ravik_byt
 if [ -x "$bench_dir/ravik_bench" ]; then
     new_pane
     tmux -L "$sock" respawn-pane -k -t bench \
-        "exec env LANG=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor DISPLAY= $bench_dir/ravik_bench \
+        "env LANG=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor DISPLAY= $bench_dir/ravik_bench \
          --benchmark_filter='StepPeriod(OnTerminal|Headless)' --benchmark_out=$work/period.json; touch $work/period.done"
     while [ ! -e "$work/period.done" ]; do sleep 1; done
     tmux -L "$sock" kill-server

@@ -1,6 +1,7 @@
-// The terminal hosts: the picture drawn with half blocks on the alternate
-// screen, keys decoded from the terminal's bytes.  Between frames the PC
-// waits here, in ppoll(2) on the terminal and on the session's signal pipe,
+// The terminal hosts: the picture drawn in half blocks and dots on the
+// alternate screen, as large as the terminal lets it be, keys decoded from
+// the terminal's bytes.  Between frames the PC waits here, in ppoll(2) on
+// the terminal and on the session's signal pipe,
 // so that keys are read and a resize or a return from suspension is
 // redrawn while the program pauses.
 #include "pc/present/terminal/terminal_host.h"
@@ -51,10 +52,12 @@ public:
 
     // Takes what the terminal has sent once poll found it readable (raw
     // mode with VMIN 1: a read returns what is there), and lets an Esc
-    // whose time is up become a key; true if that made the first key.
+    // whose time is up become a key; true if that made a key where none
+    // waited, or a Ctrl+C.
     bool take(bool readable)
     {
         const bool had_keys = !decoder_.empty();
+        const int ctrl_c_before = decoder_.ctrl_c_count();
         if (readable && !at_end_) {
             std::array<char, 256> buffer{};
             const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
@@ -65,8 +68,13 @@ public:
             }
         }
         decoder_.advance(input_now());
-        return !had_keys && !decoder_.empty();
+        return (!had_keys && !decoder_.empty()) || decoder_.ctrl_c_count() != ctrl_c_before;
     }
+
+    // Ctrl+C is a key the program reads when it polls; a second one before
+    // the program ends is the way out of a program that does not, or not
+    // for a long while (a pause of /w-1 lasts 71 minutes).
+    bool second_ctrl_c() const { return decoder_.ctrl_c_count() >= 2; }
 
     std::optional<std::uint8_t> next(bool readable)
     {
@@ -172,6 +180,7 @@ public:
         return keyboard_.next(readable.keys);
     }
 
+    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
     void restore() override { session_.restore(); }
 
 private:
@@ -187,6 +196,7 @@ private:
             size.ws_row = 24;
         }
         encoder_.resize(size.ws_col, size.ws_row);
+        picture_.fit(size.ws_col, size.ws_row);
     }
 
     // However many signals came, one full redraw at the size there is now.
@@ -243,6 +253,7 @@ public:
         return keyboard_.next(readable.keys);
     }
 
+    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
     void restore() override { session_.restore(); }
 
 private:
