@@ -81,6 +81,11 @@ void Pc::set_video_mode(std::uint8_t mode)
 void Pc::read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
                            std::uint8_t* destination)
 {
+    // A real monitor shows video memory all along; here the picture goes
+    // out when the PC gets control, and this is the first time a program
+    // that draws and then fetches its font gives it: the first frame does
+    // not wait for the font files to be read.
+    refresh_screen();
     if (devices_.font) {
         devices_.font(code, width, height, destination);
     }

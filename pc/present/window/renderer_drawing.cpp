@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <string_view>
 
 #include "pc/present/window/viewport.h"
@@ -43,6 +44,10 @@ bool draws_with_the_processor(SDL_Renderer* renderer)
     }
     return false;
 }
+
+// Where Linux puts the GPUs' render nodes, renderD128 and up.
+constexpr char DRM_DEVICES[] = "/dev/dri";
+constexpr std::string_view RENDER_NODE_PREFIX = "renderD";
 
 struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
@@ -125,6 +130,17 @@ void RendererDrawing::draw()
 }
 
 }  // namespace
+
+bool gpu_may_draw()
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(DRM_DEVICES, error)) {
+        if (entry.path().filename().string().starts_with(RENDER_NODE_PREFIX)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::unique_ptr<Drawing> open_renderer_drawing(SDL_Window* window, RendererChoice choice)
 {

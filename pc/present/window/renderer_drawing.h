@@ -19,6 +19,11 @@ enum class RendererChoice {
     ANY,
 };
 
+// Whether a GPU may be there to draw: a DRM render node exists.  Without
+// one, an OpenGL renderer could only be Mesa's software one, and merely
+// trying it would leave Mesa and its threads in the process for good.
+bool gpu_may_draw();
+
 // nullptr when SDL has no such renderer for window.  The drawing must go
 // before the window does.
 std::unique_ptr<Drawing> open_renderer_drawing(SDL_Window* window, RendererChoice choice);

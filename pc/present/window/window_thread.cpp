@@ -175,14 +175,19 @@ bool WindowLoop::make_window()
     if (!window_) {
         return false;
     }
-    drawing_ = open_renderer_drawing(window_.get(), RendererChoice::GPU_OR_NAMED);
+    const bool try_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || gpu_may_draw();
+    if (try_renderer) {
+        drawing_ = open_renderer_drawing(window_.get(), RendererChoice::GPU_OR_NAMED);
+    }
     if (!drawing_) {
         // A renderer that was tried leaves the window its OpenGL visual,
         // and Mesa its threads, for as long as the window lives: the
         // surface gets a window of its own.
-        window_.reset(create());
-        if (!window_) {
-            return false;
+        if (try_renderer) {
+            window_.reset(create());
+            if (!window_) {
+                return false;
+            }
         }
         drawing_ = open_surface_drawing(window_.get());
     }
