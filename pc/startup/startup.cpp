@@ -20,7 +20,7 @@
 #include "pc/startup/program_main.h"
 #include "pc/text/cp932.h"
 #ifdef RAVIK_WINDOW
-#include "pc/present/window/window_host.h"
+#include "pc/startup/window_module.h"
 #endif
 
 namespace pc {
@@ -32,8 +32,8 @@ namespace {
 std::unique_ptr<Host> attach_host()
 {
 #ifdef RAVIK_WINDOW
-    // Without a desktop to open it on, the window host declines at once.
-    if (auto window = open_window_host()) {
+    // Without a desktop to open it on, the window declines at once.
+    if (auto window = open_window_module()) {
         return window;
     }
 #endif

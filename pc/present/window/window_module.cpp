@@ -1,0 +1,9 @@
+// The window host as the module the program loads once it knows there is a
+// desktop (pc/startup/window_module.h): SDL and the libraries it brings in
+// are mapped only then.
+#include "pc/present/window/window_host.h"
+
+extern "C" __attribute__((visibility("default"))) pc::Host* ravik_open_window_host()
+{
+    return pc::open_window_host().release();
+}
