@@ -117,6 +117,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     encoder.resize(columns, rows);
     picture.fit(columns, rows);
     pc::Frame frame;
+    frame.wants_rgb = false;  // as the terminal host asks
     std::string out;
     board->vga().scanout(frame);
     picture.update(frame, colours);

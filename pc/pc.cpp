@@ -183,6 +183,7 @@ void Pc::refresh_screen()
     if (presented_once_ && now < next_frame_) {
         return;
     }
+    frame_.wants_rgb = host_->reads_rgb();
     vga_.scanout(frame_);
     host_->present(frame_);
     presented_once_ = true;

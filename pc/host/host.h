@@ -33,6 +33,10 @@ public:
     // False for a host that shows nothing: the PC then never scans out.
     virtual bool has_screen() const { return true; }
 
+    // False for a host that draws from the colour numbers and the palette
+    // alone: the scanout then leaves Frame::rgb out in graphics modes.
+    virtual bool reads_rgb() const { return true; }
+
     // How often the host's display refreshes: the PC presents no more often.
     virtual Clock::duration frame_interval() const { return std::chrono::nanoseconds(1'000'000'000 / 60); }
 

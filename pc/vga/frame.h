@@ -22,16 +22,24 @@ struct Frame {
     // The RGB each colour number shows: rgb[i] is palette[colors[i]].
     std::array<std::uint32_t, 16> palette{};
 
-    // 1 where the eight pixels of a group (pixels 8g to 8g + 7 of a line,
-    // width / 8 groups a line) changed in the last scanout; empty where the
+    // Whether rgb is to be filled in graphics modes: a host that works on
+    // the colour numbers and the palette says no, and the scanout then
+    // neither writes nor keeps it.  Text modes fill it always.
+    bool wants_rgb = true;
+
+    // The groups of eight pixels (pixels 8g to 8g + 7 of line y, numbered
+    // y * (width / 8) + g) that changed in the last scanout, in order, so
+    // that a host looks at those alone; groups_known is false where the
     // scanout does not tell (text modes).
-    std::vector<std::uint8_t> group_changed;
+    bool groups_known = false;
+    std::vector<std::uint32_t> changed_groups;
 
     // What the last graphics scanout made the picture from, so that the next
     // one redoes only what changed.  planes is empty after a text scanout.
     struct Source {
         std::vector<std::uint32_t> planes;      // the four plane bytes of each group
         std::uint8_t plane_enable = 0;          // Color Plane Enable
+        bool rgb_filled = false;                // rgb as the planes give it
         std::uint64_t device = 0;               // which VGA
         std::uint64_t generation = 0;           // its display generation then
         std::array<std::uint8_t, 25> crtc{};    // its CRTC registers: where lines come from

@@ -103,15 +103,22 @@ void Vga::scanout(Frame& frame) const
     const int width = timing_.char_clocks_visible * (atc_.graphics ? PIXELS_PER_BYTE : timing_.dots_per_char);
     const int height = timing_.lines_visible;
     const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const bool fill_rgb = frame.wants_rgb || !atc_.graphics;
     const bool resized = frame.width != width || frame.height != height || frame.colors.size() != pixels ||
-                         frame.rgb.size() != pixels;
+                         (fill_rgb && frame.rgb.size() != pixels);
     if (resized) {
         frame.width = width;
         frame.height = height;
         frame.colors.assign(pixels, 0);
-        frame.rgb.assign(pixels, 0);
+        if (fill_rgb) {
+            frame.rgb.assign(pixels, 0);
+        }
+    }
+    if (!fill_rgb) {
+        frame.rgb = {};
     }
     frame.row_changed.assign(static_cast<std::size_t>(height), 0);
+    frame.changed_groups.clear();
 
     // With the palette cut off from the display (attribute index bit 5
     // clear) the screen shows the overscan colour; with the sequencer's
@@ -189,14 +196,16 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
     // where both are as the frame last saw them, the frame already holds the
     // right pixels.  With the same VGA and CRTC, a line whose memory blocks
     // were not written since is not even looked at.
+    const bool fill_rgb = frame.wants_rgb;
     const bool incremental = source.planes.size() == sources && frame.palette == rgb_of_color &&
-                             source.plane_enable == atc_.color_plane_enable;
+                             source.plane_enable == atc_.color_plane_enable && source.rgb_filled == fill_rgb;
     const bool same_layout = incremental && source.device == id_ && source.crtc == crtc_.registers;
     if (!incremental) {
         source.planes.assign(sources, 0);
         source.plane_enable = atc_.color_plane_enable;
+        source.rgb_filled = fill_rgb;
     }
-    frame.group_changed.assign(sources, 0);
+    frame.groups_known = true;
 
     std::uint32_t* line_source = source.planes.data();
     for (int y = 0; y < frame.height; ++y, line_source += groups) {
@@ -218,10 +227,10 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
 
         const std::size_t line_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
         std::uint8_t* colors = frame.colors.data() + line_start;
-        std::uint32_t* rgb = frame.rgb.data() + line_start;
-        std::uint8_t* group_changed = frame.group_changed.data() + static_cast<std::size_t>(y) * groups;
+        std::uint32_t* rgb = fill_rgb ? frame.rgb.data() + line_start : nullptr;
+        const auto line_group = static_cast<std::uint32_t>(y * groups);
         bool line_changed = false;
-        for (int g = 0; g < groups; ++g, colors += PIXELS_PER_BYTE, rgb += PIXELS_PER_BYTE) {
+        for (int g = 0; g < groups; ++g, colors += PIXELS_PER_BYTE, rgb += fill_rgb ? PIXELS_PER_BYTE : 0) {
             const std::uint32_t planes = vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(g))];
             if (incremental && planes == line_source[g]) {
                 continue;
@@ -239,14 +248,21 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
                 continue;
             }
             std::memcpy(colors, &eight, sizeof eight);
-            for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
-                if (incremental) {
-                    rgb[pixel] = rgb_of_color[colors[pixel]];
-                } else {
-                    put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
+            if (!fill_rgb) {
+                // Without RGB to tell, new colours change every group.
+                changed = true;
+            } else {
+                for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
+                    if (incremental) {
+                        rgb[pixel] = rgb_of_color[colors[pixel]];
+                    } else {
+                        put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
+                    }
                 }
             }
-            group_changed[g] = changed ? 1 : 0;
+            if (changed) {
+                frame.changed_groups.push_back(line_group + static_cast<std::uint32_t>(g));
+            }
             line_changed |= changed;
         }
         frame.row_changed[static_cast<std::size_t>(y)] = line_changed ? 1 : 0;
@@ -270,7 +286,7 @@ bool Vga::written_since(std::uint32_t first, int count, std::uint64_t generation
 void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
 {
     frame.source.planes.clear();
-    frame.group_changed.clear();
+    frame.groups_known = false;
     const CrtcWalk walk = crtc_walk(crtc_.registers);
     const std::uint32_t font_a = font_map_offset(seq_.char_map_a);
     const std::uint32_t font_b = font_map_offset(seq_.char_map_b);

@@ -6,9 +6,11 @@
 #include <random>
 #include <string>
 
+#include "pc/bios/video_bios.h"
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/screen_encoder.h"
+#include "pc/vga/vga.h"
 #include "tests/terminal/vt_screen.h"
 
 namespace pc::terminal {
@@ -564,6 +566,50 @@ TEST(CellPicture, CountingColourNumbersAgreesWithCountingRgb)
     for (int y = 0; y < frame.height; y += 8) {
         for (int x = 0; x < frame.width; x += 8) {
             EXPECT_EQ(block_colour_by_number(frame, x, y), block_colour(frame, x, y)) << x << "," << y;
+        }
+    }
+}
+
+// The picture kept up to date from the scanout's changed groups and colour
+// numbers is the one made by comparing every block's RGB, step by step, as
+// random bytes go into random planes of a band of mode 12h.
+TEST(CellPicture, ChangedGroupsGiveWhatComparingPixelsGives)
+{
+    Vga vga;
+    bios_set_video_mode(vga, VIDEO_MODE_GRAPHICS_640X480X16);
+    ColourReducer colours(ColourDepth::truecolour);
+    CellPicture by_groups;
+    CellPicture by_pixels;
+    by_groups.fit(80, 25);
+    by_pixels.fit(80, 25);
+    Frame numbers;
+    numbers.wants_rgb = false;
+    Frame pixels;
+    std::mt19937 random(7);
+    for (int step = 0; step < 40; ++step) {
+        // Whole blocks of a colour, and a few odd bytes.
+        for (int write = 0; write < 40; ++write) {
+            vga.write_port(0x3C4, 0x02);
+            vga.write_port(0x3C5, static_cast<std::uint8_t>(random() % 16));
+            const auto block = static_cast<std::uint32_t>(20 * 640 + (random() % 16) * 640 + random() % 80);
+            const auto byte = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : random() % 2 * 0xFF);
+            for (std::uint32_t line = 0; line < 8; ++line) {
+                vga.write_memory(0xA0000 + block + line * 80, byte);
+            }
+        }
+        vga.scanout(numbers);
+        ASSERT_TRUE(numbers.groups_known);
+        by_groups.update(numbers, colours);
+        vga.scanout(pixels);
+        pixels.groups_known = false;
+        by_pixels.update(pixels, colours);
+        ASSERT_EQ(by_groups.crop(), by_pixels.crop()) << "step " << step;
+        ASSERT_EQ(by_groups.scale(), by_pixels.scale()) << "step " << step;
+        for (int row = 0; row < by_groups.rows(); ++row) {
+            for (int column = 0; column < by_groups.columns(); ++column) {
+                ASSERT_EQ(by_groups.at(column, row), by_pixels.at(column, row))
+                    << "step " << step << " cell " << column << "," << row;
+            }
         }
     }
 }

@@ -131,9 +131,30 @@ TEST_F(GraphicsScanout, MarksTheGroupsOfEightPixelsThatChanged)
 {
     plot(vga, 100, 200, 7);
     vga.scanout(frame);
-    ASSERT_EQ(frame.group_changed.size(), 80u * 480u);
-    EXPECT_EQ(std::count(frame.group_changed.begin(), frame.group_changed.end(), 1), 1);
-    EXPECT_EQ(frame.group_changed[200 * 80 + 100 / 8], 1);
+    ASSERT_TRUE(frame.groups_known);
+    EXPECT_EQ(frame.changed_groups, std::vector<std::uint32_t>{200 * 80 + 100 / 8});
+}
+
+TEST_F(GraphicsScanout, LeavesRgbOutForAHostThatDoesNotReadIt)
+{
+    pc::Frame numbers;
+    numbers.wants_rgb = false;
+    plot(vga, 100, 200, 7);
+    vga.scanout(numbers);
+    vga.scanout(frame);
+    EXPECT_TRUE(numbers.rgb.empty());
+    EXPECT_EQ(numbers.colors, frame.colors);
+    EXPECT_EQ(numbers.palette, frame.palette);
+
+    // A change of palette changes every group, with no RGB to tell.
+    attribute(vga, 7, 0x3F);
+    vga.scanout(numbers);
+    EXPECT_EQ(numbers.changed_groups.size(), 80u * 480u);
+    // And a frame that wants RGB again gets all of it.
+    numbers.wants_rgb = true;
+    vga.scanout(numbers);
+    vga.scanout(frame);
+    EXPECT_EQ(numbers.rgb, frame.rgb);
 }
 
 TEST_F(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)

@@ -11,14 +11,6 @@ namespace {
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
-// A graphics scanout, the one that says which groups changed, also makes
-// every pixel's RGB its colour number's palette entry: counting sixteen
-// numbers is cheaper than telling RGB values apart.
-std::uint32_t colour_of(const Frame& frame, int x, int y, bool from_graphics_scanout)
-{
-    return from_graphics_scanout ? block_colour_by_number(frame, x, y) : block_colour(frame, x, y);
-}
-
 }  // namespace
 
 std::uint32_t block_colour(const Frame& frame, int x, int y)
@@ -68,14 +60,18 @@ constexpr std::uint64_t zero_bytes(std::uint64_t v)
     return ~(((v & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | v | LOW_SEVEN_BITS);
 }
 
-// How many pixels of eight rows of eight have colour number.
+// How many pixels of eight rows of eight have colour number.  Each row's
+// matches are one bit a byte, and one multiplication adds the bytes up: no
+// popcount, which a build for any x86-64 would call from libgcc.
 int count_number(const std::array<std::uint64_t, BLOCK_PIXELS>& rows, std::uint8_t number)
 {
-    int count = 0;
+    std::uint64_t matches = 0;
     for (std::uint64_t row : rows) {
-        count += std::popcount(zero_bytes(row ^ (number * EACH_BYTE)));
+        matches += zero_bytes(row ^ (number * EACH_BYTE)) >> 7;
     }
-    return count;
+    // Each byte now counts to at most 8; their sum, at most 64, collects in
+    // the top byte.
+    return static_cast<int>((matches * EACH_BYTE) >> 56);
 }
 
 // The winner between two colours by count, a tie to the lower RGB.  Two
@@ -176,40 +172,71 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
         block_rows_ = ceil_div(frame.height, BLOCK_PIXELS);
         blocks_.assign(static_cast<std::size_t>(block_columns_ * block_rows_), Block{});
         spans_.assign(static_cast<std::size_t>(block_rows_), Span{});
+        block_stamps_.assign(blocks_.size(), 0);
+        row_stamps_.assign(static_cast<std::size_t>(block_rows_), 0);
     }
     black_ = reducer.reduce(0x000000);
-    // Without the scanout's word on what changed, blocks are compared with
-    // the pixels last reduced, which must then be the whole picture's.
-    const bool groups_known = frame.group_changed.size() == static_cast<std::size_t>(block_columns_) *
-                                                                static_cast<std::size_t>(frame.height);
-    bool reduce_all = resized;
+    ++stamp_;
+    // A group of the scanout is a line of eight pixels of one block.
+    const bool groups_known = frame.groups_known && frame.width == block_columns_ * BLOCK_PIXELS;
     if (groups_known) {
         seen_valid_ = false;
-    } else if (resized || !seen_valid_) {
-        seen_rgb_ = frame.rgb;
-        seen_valid_ = true;
-        reduce_all = true;
     }
-    for (int block_row = 0; block_row < block_rows_; ++block_row) {
-        const int top = block_row * BLOCK_PIXELS;
-        const int bottom = std::min(top + BLOCK_PIXELS, frame.height);
-        const bool changed =
-            resized || std::any_of(frame.row_changed.begin() + top, frame.row_changed.begin() + bottom,
-                                   [](std::uint8_t c) { return c != 0; });
-        if (!changed) {
-            continue;
+    if (groups_known && !resized) {
+        for (const std::uint32_t group : frame.changed_groups) {
+            const auto line = static_cast<int>(group / static_cast<std::uint32_t>(block_columns_));
+            const auto block_column = static_cast<int>(group % static_cast<std::uint32_t>(block_columns_));
+            reduce_block(frame, reducer, block_column, line / BLOCK_PIXELS, true);
         }
-        for (int block_column = 0; block_column < block_columns_; ++block_column) {
-            const int x = block_column * BLOCK_PIXELS;
-            if (reduce_all || block_changed(frame, x, top, groups_known)) {
-                const std::uint32_t rgb = colour_of(frame, x, top, groups_known);
-                blocks_[static_cast<std::size_t>(block_row * block_columns_ + block_column)] =
-                    Block{reducer.reduce(rgb), rgb == 0};
+    } else {
+        // Without the scanout's word on what changed, blocks are compared
+        // with the pixels last reduced, which must then be the whole
+        // picture's.
+        bool reduce_all = resized;
+        if (!groups_known && (resized || !seen_valid_)) {
+            seen_rgb_ = frame.rgb;
+            seen_valid_ = true;
+            reduce_all = true;
+        }
+        for (int block_row = 0; block_row < block_rows_; ++block_row) {
+            const int top = block_row * BLOCK_PIXELS;
+            const int bottom = std::min(top + BLOCK_PIXELS, frame.height);
+            const bool changed =
+                reduce_all || std::any_of(frame.row_changed.begin() + top, frame.row_changed.begin() + bottom,
+                                          [](std::uint8_t c) { return c != 0; });
+            if (!changed) {
+                continue;
+            }
+            for (int block_column = 0; block_column < block_columns_; ++block_column) {
+                if (reduce_all || block_changed(frame, block_column * BLOCK_PIXELS, top)) {
+                    reduce_block(frame, reducer, block_column, block_row, groups_known);
+                }
             }
         }
+    }
+    for (const int block_row : touched_rows_) {
         measure_row(block_row);
     }
+    touched_rows_.clear();
     lay_out();
+}
+
+void CellPicture::reduce_block(const Frame& frame, ColourReducer& reducer, int block_column, int block_row,
+                               bool by_number)
+{
+    const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
+    if (block_stamps_[index] == stamp_) {
+        return;
+    }
+    block_stamps_[index] = stamp_;
+    const int x = block_column * BLOCK_PIXELS;
+    const int y = block_row * BLOCK_PIXELS;
+    const std::uint32_t rgb = by_number ? block_colour_by_number(frame, x, y) : block_colour(frame, x, y);
+    blocks_[index] = Block{reducer.reduce(rgb), rgb == 0};
+    if (row_stamps_[static_cast<std::size_t>(block_row)] != stamp_) {
+        row_stamps_[static_cast<std::size_t>(block_row)] = stamp_;
+        touched_rows_.push_back(block_row);
+    }
 }
 
 void CellPicture::measure_row(int block_row)
@@ -308,21 +335,11 @@ Cell CellPicture::at(int column, int row) const
     return Cell{pixel(column, 2 * row), lower < lines ? pixel(column, lower) : DEFAULT_COLOUR};
 }
 
-// Most blocks of a changed row are as they were (a scrolling sign changes
-// only the LEDs whose neighbour differs).  A graphics scanout says which
-// groups of eight pixels changed; otherwise comparing the 64 pixels with
-// those last reduced is still far cheaper than counting them.
-bool CellPicture::block_changed(const Frame& frame, int x, int y, bool groups_known)
+// Without the scanout's word on what changed, comparing a block's 64
+// pixels with those last reduced is still far cheaper than counting them.
+bool CellPicture::block_changed(const Frame& frame, int x, int y)
 {
     const int y_end = std::min(y + BLOCK_PIXELS, frame.height);
-    if (groups_known) {
-        for (int py = y; py < y_end; ++py) {
-            if (frame.group_changed[static_cast<std::size_t>(py * block_columns_ + x / BLOCK_PIXELS)] != 0) {
-                return true;
-            }
-        }
-        return false;
-    }
     const int x_end = std::min(x + BLOCK_PIXELS, frame.width);
     std::uint32_t differ = 0;
     for (int py = y; py < y_end; ++py) {

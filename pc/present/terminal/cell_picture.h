@@ -97,10 +97,11 @@ private:
         int end = 0;
     };
 
-    // Whether the block at (x, y) differs from when it was last reduced:
-    // by the frame's changed groups where known, else by comparing (and
-    // remembering) its pixels.
-    bool block_changed(const Frame& frame, int x, int y, bool groups_known);
+    // Whether the block at (x, y) differs from when it was last reduced, by
+    // comparing (and remembering) its pixels.
+    bool block_changed(const Frame& frame, int x, int y);
+    // Reduces a block once an update, from the colour numbers or the RGB.
+    void reduce_block(const Frame& frame, ColourReducer& reducer, int block_column, int block_row, bool by_number);
     void measure_row(int block_row);
     // Crops and scales again for the blocks and the screen there are now.
     void lay_out();
@@ -115,6 +116,12 @@ private:
     std::vector<Span> spans_;
     std::vector<std::uint32_t> seen_rgb_;  // the pixels each block was reduced from
     bool seen_valid_ = false;              // false while the frames say what changed
+    // Which update last reduced each block and touched each block row, so
+    // that a block of several changed groups is reduced once.
+    std::uint64_t stamp_ = 0;
+    std::vector<std::uint64_t> block_stamps_;
+    std::vector<std::uint64_t> row_stamps_;
+    std::vector<int> touched_rows_;
     TermColour black_ = 0;                 // black at the terminal's depth
 
     int screen_columns_ = 0;

@@ -156,6 +156,9 @@ public:
         fit_to_terminal();
     }
 
+    // The cell picture counts colour numbers and looks the palette up.
+    bool reads_rgb() const override { return false; }
+
     // A signal's news waits for the next wait or key poll, which look at
     // the pipe when it is readable: a present costs one write.
     void present(const Frame& frame) override
