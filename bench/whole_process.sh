@@ -89,7 +89,7 @@ if [ -x "$bench_dir/ravik_bench" ]; then
         "env LANG=C.UTF-8 TERM=tmux-256color COLORTERM=truecolor DISPLAY= $bench_dir/ravik_bench \
          --benchmark_filter='StepPeriod(OnTerminal|Headless)' --benchmark_out=$work/period.json; touch $work/period.done"
     while [ ! -e "$work/period.done" ]; do sleep 1; done
-    tmux -L "$sock" kill-server
+    tmux -L "$sock" kill-server 2>/dev/null || true
     python3 - "$work/period.json" <<'EOF'
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:

@@ -231,11 +231,14 @@ private:
     // the plane, Bit Mask FFh and a Map Mask of one plane is that byte into
     // that plane.  Any register write that ends the condition ends the path.
     // Each is the window's size while its path is open, else 0, so that
-    // one comparison both checks the address and picks the path.
+    // one comparison both checks the address and picks the path; never more
+    // than a plane, so that the offset is the plane address (the rest of a
+    // 128 KiB window wraps, on the other path).
     std::uint32_t direct_read_size_ = 0;
     int direct_read_shift_ = 0;           // 8 x the plane read
     std::uint32_t direct_write_size_ = 0;
     int direct_write_shift_ = 0;          // 8 x the plane written
+    std::uint32_t direct_keep_ = 0;       // the planes a direct write leaves
     std::uint32_t plane_mask32_ = 0;      // Map Mask, one byte per plane
     std::uint32_t set_reset32_ = 0;       // Set/Reset, one byte per plane
     std::uint32_t enable_set_reset32_ = 0;
@@ -265,7 +268,7 @@ inline std::uint8_t Vga::read_memory(std::uint32_t address)
 {
     const std::uint32_t offset = address - window_base_;
     if (offset < direct_read_size_) {
-        latch_ = vram_[offset & (PLANE_BYTES - 1)];
+        latch_ = vram_[offset];
         return static_cast<std::uint8_t>(latch_ >> direct_read_shift_);
     }
     if (offset >= window_size_) {
@@ -297,12 +300,11 @@ inline void Vga::write_memory(std::uint32_t address, std::uint8_t value)
     const std::uint32_t offset = address - window_base_;
     if (offset < direct_write_size_) {
         // The byte goes into one plane as it is; only a real change counts.
-        const std::uint32_t plane_address = offset & (PLANE_BYTES - 1);
-        std::uint32_t& cell = vram_[plane_address];
-        const std::uint32_t written = (cell & ~plane_mask32_) | (std::uint32_t{value} << direct_write_shift_);
+        std::uint32_t& cell = vram_[offset];
+        const std::uint32_t written = (cell & direct_keep_) | (std::uint32_t{value} << direct_write_shift_);
         if (written != cell) {
             cell = written;
-            block_generation_[plane_address >> DIRTY_BLOCK_SHIFT] = ++generation_;
+            block_generation_[offset >> DIRTY_BLOCK_SHIFT] = ++generation_;
         }
         return;
     }

@@ -4,6 +4,7 @@
 // derived on the spot; reads rebuild the register bytes from the fields.
 #include "pc/vga/vga.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 
@@ -469,12 +470,14 @@ void Vga::derive_write_path()
 void Vga::derive_direct_path()
 {
     const bool direct_read = !odd_even_ && gc_.read_mode == ReadMode::plane;
-    direct_read_size_ = direct_read ? window_size_ : 0;
+    const std::uint32_t plane_window = std::min(window_size_, PLANE_BYTES);
+    direct_read_size_ = direct_read ? plane_window : 0;
     direct_read_shift_ = 8 * gc_.read_map_select;
     const bool one_plane = std::has_single_bit(seq_.map_mask);
     const bool direct_write = !odd_even_ && plain_write_mode_ && gc_.bit_mask == 0xFF && one_plane;
-    direct_write_size_ = direct_write ? window_size_ : 0;
+    direct_write_size_ = direct_write ? plane_window : 0;
     direct_write_shift_ = one_plane ? 8 * std::countr_zero(seq_.map_mask) : 0;
+    direct_keep_ = ~plane_mask32_;
 }
 
 void Vga::derive_timing()

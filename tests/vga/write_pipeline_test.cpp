@@ -190,6 +190,7 @@ struct PathState {
     std::uint8_t read_map = 0;
     bool color_compare = false;
     bool odd_even = false;
+    bool wide_window = false;  // A0000h-BFFFFh, where the upper 64 KiB wrap onto the planes
 };
 
 const PathState PATH_STATES[] = {
@@ -202,6 +203,7 @@ const PathState PATH_STATES[] = {
     {"write mode 1: latches", {.write_mode = 1, .map_mask = 0x0F}, 0},
     {"read mode 1", {.map_mask = 0x01}, 0, true},
     {"odd/even", {.map_mask = 0x02}, 1, false, true},
+    {"direct, 128 KiB window", {.map_mask = 0x08}, 2, false, false, true},
 };
 
 TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
@@ -221,6 +223,7 @@ TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
         gc(vga, VGA_GFX_MODE,
            static_cast<std::uint8_t>(s.write.write_mode | (s.color_compare ? 0x08 : 0) | (s.odd_even ? 0x10 : 0)));
         seq(vga, VGA_SEQ_MEMORY_MODE, s.odd_even ? 0x02 : 0x06);
+        gc(vga, VGA_GFX_MISC, s.wide_window ? 0x01 : 0x05);
     };
     enter(*state);
 
@@ -231,7 +234,10 @@ TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
     };
     for (int step = 0; step < 20000; ++step) {
         const auto cell = static_cast<int>(next(CELLS));
-        const std::uint32_t address = A000 + static_cast<std::uint32_t>(cell);
+        // One address in four is in the window's upper 64 KiB.
+        const bool upper = next(4) == 0;
+        const std::uint32_t address = A000 + (upper ? 0x10000u : 0u) + static_cast<std::uint32_t>(cell);
+        const bool mapped = !upper || state->wide_window;
         const std::uint64_t generation = vga.display_generation();
         switch (next(8)) {
         case 0:
@@ -243,6 +249,10 @@ TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
             // Odd/even sends even addresses to planes 0 and 2 and odd ones
             // to 1 and 3, and reads the plane of the address's parity.
             const std::uint8_t got = vga.read_memory(address);
+            if (!mapped) {
+                ASSERT_EQ(got, 0xFF) << state->name << " step " << step;
+                break;
+            }
             latch = memory[static_cast<std::size_t>(cell)];
             std::uint8_t want = latch[state->odd_even ? (state->read_map & 2) | (cell & 1) : state->read_map];
             if (state->color_compare) {
@@ -261,7 +271,7 @@ TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
             vga.write_memory(address, cpu);
             Planes& target = memory[static_cast<std::size_t>(cell)];
             const Planes before = target;
-            for (int plane = 0; plane < 4; ++plane) {
+            for (int plane = 0; plane < 4 && mapped; ++plane) {
                 const bool parity_ok = !state->odd_even || (plane & 1) == (cell & 1);
                 if (((state->write.map_mask >> plane) & 1) && parity_ok) {
                     target[plane] = reference_plane(state->write, plane, cpu, latch[plane]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -155,6 +156,12 @@ int fitting_scale(const BlockRect& crop, int columns, int rows)
     return std::clamp(scale, 1, MAX_SCALE);
 }
 
+std::uint64_t CellPicture::next_id()
+{
+    static std::atomic<std::uint64_t> pictures{0};
+    return ++pictures;
+}
+
 void CellPicture::fit(int columns, int rows)
 {
     screen_columns_ = std::max(columns, 0);
@@ -280,6 +287,7 @@ void CellPicture::lay_out()
     }
     crop_ = crop;
     scale_ = scale;
+    layout_stamp_ = ++stamp_;
     columns_ = crop.columns * scale;
     rows_ = ceil_div(crop.rows * scale, 2);
 
@@ -314,6 +322,18 @@ TermColour CellPicture::pixel(int x, int y) const
         return black_;
     }
     return block.colour;
+}
+
+bool CellPicture::row_changed_since(int row, std::uint64_t version) const
+{
+    if (layout_stamp_ > version) {
+        return true;
+    }
+    // The cell's two half-cell pixel rows, in the block rows they come from.
+    const int upper = crop_.top + (2 * row) / scale_;
+    const int lower = std::min(crop_.top + (2 * row + 1) / scale_, block_rows_ - 1);
+    return row_stamps_[static_cast<std::size_t>(upper)] > version ||
+           row_stamps_[static_cast<std::size_t>(lower)] > version;
 }
 
 Cell CellPicture::at(int column, int row) const

@@ -85,7 +85,16 @@ public:
     int rows() const { return rows_; }
     Cell at(int column, int row) const;
 
+    // Goes up at every update, fit and change of layout; whether the cells
+    // of a row may differ from what they were at version.
+    std::uint64_t version() const { return stamp_; }
+    // Tells pictures apart (a copy keeps it, and shows the same).
+    std::uint64_t id() const { return id_; }
+    bool row_changed_since(int row, std::uint64_t version) const;
+
 private:
+    static std::uint64_t next_id();
+
     struct Block {
         TermColour colour = DEFAULT_COLOUR;
         bool black = true;
@@ -118,7 +127,9 @@ private:
     bool seen_valid_ = false;              // false while the frames say what changed
     // Which update last reduced each block and touched each block row, so
     // that a block of several changed groups is reduced once.
+    std::uint64_t id_ = next_id();
     std::uint64_t stamp_ = 0;
+    std::uint64_t layout_stamp_ = 0;
     std::vector<std::uint64_t> block_stamps_;
     std::vector<std::uint64_t> row_stamps_;
     std::vector<int> touched_rows_;

@@ -45,10 +45,19 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
     // smaller than the screen and crops one larger around its middle alike.
     picture_left_ = (columns_ - picture.columns()) / 2;
     picture_top_ = (rows_ - picture.rows()) / 2;
+    // Rows the picture has not changed since the last encode of it, in the
+    // same place, are as the terminal shows them.
+    const bool known = !full_redraw_ && encoded_picture_ == picture.id() && picture_left_ == encoded_left_ &&
+                       picture_top_ == encoded_top_;
     if (full_redraw_) {
         clear_screen(out);
     }
     for (int row = 0; row < rows_; ++row) {
+        const int picture_row = row - picture_top_;
+        if (known && (picture_row < 0 || picture_row >= picture.rows() ||
+                      !picture.row_changed_since(picture_row, encoded_version_))) {
+            continue;
+        }
         wanted_row(picture, row);
         if (std::equal(wanted_.begin(), wanted_.end(), shown_row(row))) {
             continue;
@@ -56,6 +65,10 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
         shift_if_cheaper(picture, row, out);
         write_changes(row, out);
     }
+    encoded_picture_ = picture.id();
+    encoded_version_ = picture.version();
+    encoded_left_ = picture_left_;
+    encoded_top_ = picture_top_;
 }
 
 void ScreenEncoder::clear_screen(std::string& out)

@@ -70,6 +70,11 @@ private:
     int cursor_row_ = 0;
     int cursor_column_ = 0;
     std::string scratch_;
+    // The picture last encoded, its version then and where it stood.
+    std::uint64_t encoded_picture_ = 0;
+    std::uint64_t encoded_version_ = 0;
+    int encoded_left_ = 0;
+    int encoded_top_ = 0;
 };
 
 }  // namespace pc::terminal
