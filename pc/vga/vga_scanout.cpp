@@ -231,7 +231,9 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
         const auto line_group = static_cast<std::uint32_t>(y * groups);
         bool line_changed = false;
         for (int g = 0; g < groups; ++g, colors += PIXELS_PER_BYTE, rgb += fill_rgb ? PIXELS_PER_BYTE : 0) {
-            const std::uint32_t planes = vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(g))];
+            const std::uint32_t planes =
+                contiguous ? vram_[first + static_cast<std::uint32_t>(g)]
+                           : vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(g))];
             if (incremental && planes == line_source[g]) {
                 continue;
             }
