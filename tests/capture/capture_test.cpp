@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -331,7 +334,7 @@ TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
         {{"-o", out + "/sign.gif", "--steps", "-3", "電光"}, 2, "--steps must be a whole number"},
         {{"-o", out + "/sign.gif", "--start", "1000001", "電光"}, 2, "--start must be a whole number from 0"},
         {{"-o", out + "/sign.gif", "--start", "999990", "--steps", "20", "電光"}, 1,
-         "the capture would end at step 1000010; at most 1000000"},
+         "the last picture would be the one after step 1000009; at most 1000000"},
         {{"-o", out + "/sign.png", "--scale", "13", "電光"}, 1,
          "--scale 13 makes the picture 8320 x 6240 pixels; a side has at most 8192 (--scale 12 at most here)"},
         {{"-o", out + "/sign.png", "--steps", "3", "電光"}, 2, "a PNG is a still"},
@@ -354,6 +357,39 @@ TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
         }
         EXPECT_EQ(left, std::vector<std::string>{"plain"});
     }
+}
+
+TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)
+{
+    // A million steps take longer than the moment before the bar shows.
+    int terminal = -1;
+    const std::string still = in_folder("far.png");
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(binary_, binary_, "-o", still.c_str(), "--start", "1000000", "電光", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string shown;
+    char buffer[256];
+    while (shown.find('%') == std::string::npos) {
+        pollfd p{terminal, POLLIN, 0};
+        if (poll(&p, 1, 60'000) <= 0) {
+            break;
+        }
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(terminal);
+    EXPECT_NE(shown.find("\rravik-capture ["), std::string::npos) << shown;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_TRUE(fs::is_empty(folder_)) << "the temporary file is removed";
 }
 
 TEST_F(Capture, HelpAndVersionGoToStandardOutput)

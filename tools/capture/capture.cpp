@@ -62,9 +62,9 @@ Plan plan(const Options& o, const Step& first, bool animation)
         throw CaptureError("the text has no characters, so nothing scrolls");
     }
     p.frames = std::max(1L, p.steps / p.steps_per_frame);
-    if (p.start + p.steps > MOST_STEPS) {
-        throw CaptureError("the capture would end at step " + std::to_string(p.start + p.steps) + "; at most " +
-                           std::to_string(MOST_STEPS));
+    if (p.last_step() > MOST_STEPS) {
+        throw CaptureError("the last picture would be the one after step " + std::to_string(p.last_step()) +
+                           "; at most " + std::to_string(MOST_STEPS));
     }
     if (first.glyphs == 0 && p.last_step() > 0) {
         throw CaptureError("the text has no characters, so the sign takes no steps: only --start 0 shows it");

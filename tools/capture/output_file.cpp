@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,38 @@ mode_t default_mode()
     return 0666 & ~mask;
 }
 
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The temporary file's name for the handler, which may call only
+// async-signal-safe functions: unlink, signal, raise.
+char temporary_for_handler[4096];
+
+extern "C" void remove_temporary_and_end(int signal_number)
+{
+    unlink(temporary_for_handler);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void remove_on_signals(const std::string& temporary)
+{
+    if (temporary.size() >= sizeof temporary_for_handler) {
+        return;
+    }
+    temporary.copy(temporary_for_handler, temporary.size());
+    temporary_for_handler[temporary.size()] = '\0';
+    for (int s : ENDING_SIGNALS) {
+        std::signal(s, remove_temporary_and_end);
+    }
+}
+
+void keep_on_signals()
+{
+    for (int s : ENDING_SIGNALS) {
+        std::signal(s, SIG_DFL);
+    }
+}
+
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path))
@@ -41,10 +74,12 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path))
         throw OutputError(failure("write", path_, errno));
     }
     temporary_.assign(pattern.data());
+    remove_on_signals(temporary_);
     if (fchmod(fd_, default_mode()) != 0) {
         const int error = errno;
         close(fd_);
         unlink(temporary_.c_str());
+        keep_on_signals();
         fd_ = -1;
         throw OutputError(failure("write", path_, error));
     }
@@ -55,6 +90,7 @@ OutputFile::~OutputFile()
     if (fd_ >= 0) {
         close(fd_);
         unlink(temporary_.c_str());
+        keep_on_signals();
     }
 }
 
@@ -62,14 +98,15 @@ void OutputFile::commit()
 {
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) {
-        const int error = errno;
+    const bool closed = close(fd) == 0;
+    const int close_error = errno;
+    const bool renamed = closed && rename(temporary_.c_str(), path_.c_str()) == 0;
+    const int error = closed ? errno : close_error;
+    if (!renamed) {
         unlink(temporary_.c_str());
-        throw OutputError(failure("write", path_, error));
     }
-    if (rename(temporary_.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary_.c_str());
+    keep_on_signals();
+    if (!renamed) {
         throw OutputError(failure("write", path_, error));
     }
 }

@@ -1,6 +1,8 @@
 // A file that appears under its name only once it is complete: it is
 // written under a temporary name in the same folder and renamed at the end,
 // so that a failure or an interruption never leaves part of a picture.
+// Until then, Ctrl+C, a hangup or kill's TERM removes the temporary file
+// before the process ends by the signal.  One at a time.
 #pragma once
 
 #include <stdexcept>
