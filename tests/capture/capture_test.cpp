@@ -289,12 +289,15 @@ TEST_F(Capture, PausesBecomeDelaysThatAddUpToTheSignsTime)
         const char* pause;
         long steps;
         int steps_per_frame;  // a frame lasts at least 20 ms
-        int total_cs;
+        std::vector<int> delays_cs;
     } cases[] = {
-        {"/w25000", 10, 1, 25},  // 2.5/100 s a frame: 3 and 2 by turns
-        {"/w15000", 10, 2, 15},  // 2 steps a frame of 3/100 s
-        {"/w7000", 12, 3, 8},    // 3 steps a frame; 8.4/100 s in all
-        {"/w0", 5, 1, 10},       // no pause: 50 steps a second
+        {"/w25000", 6, 1, {3, 2, 3, 2, 3, 2}},  // 2.5/100 s a frame, the rounding carried
+        {"/w15000", 6, 2, {3, 3, 3}},           // 2 steps a frame
+        {"/w7000", 12, 3, {2, 2, 2, 2}},        // 3 steps a frame; 8.4/100 s in all
+        {"/w0", 3, 1, {2, 2, 2}},               // no pause: 50 steps a second
+        // Longer than the 16-bit delay: an unchanged pixel drawn again
+        // carries the rest.
+        {"/w700000000", 2, 1, {65535, 4465, 65535, 4465}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pause);
@@ -302,15 +305,12 @@ TEST_F(Capture, PausesBecomeDelaysThatAddUpToTheSignsTime)
         const Outcome o = run({"-o", gif, "--start", "100", "--steps", std::to_string(c.steps), "電光掲示板", c.pause});
         ASSERT_EQ(o.status, 0) << o.errors;
         const Animation a = capture_test::read_gif(gif);
-        EXPECT_EQ(static_cast<long>(a.frames.size()), c.steps / c.steps_per_frame);
-        EXPECT_EQ(std::accumulate(a.delays.begin(), a.delays.end(), 0), c.total_cs);
-        for (int delay : a.delays) {
-            EXPECT_GE(delay, 2);
-        }
+        EXPECT_EQ(a.delays, c.delays_cs);
         if (c.steps_per_frame > 1) {
             const std::map<long, Picture> expected =
                 scanouts({"電光掲示板", c.pause}, range(100, 2, c.steps_per_frame));
             const Picture& second = expected.at(100 + c.steps_per_frame);
+            ASSERT_GE(a.frames.size(), 2u);
             EXPECT_TRUE(a.frames[1] == cut(second, lit_box(expected), 1));
         }
     }

@@ -151,11 +151,10 @@ void GifAnimation::write_image(const IndexedPicture& patch, const Area& at, long
                          nullptr) == GIF_ERROR) {
         fail(gif_->Error);
     }
-    ScaledRows wanted(patch, Area{0, 0, patch.width(), patch.height()}, scale_);
-    ScaledRows shown(shown_, at, scale_);
+    ScaledRows rows(patch, Area{0, 0, patch.width(), patch.height()}, scale_);
     lzw_.start();
-    for (int y = 0; y < wanted.height(); ++y) {
-        lzw_.add_row(wanted.row(y), shown.row(y), wanted.width(), transparent ? transparent_index_ : -1);
+    for (int y = 0; y < rows.height(); ++y) {
+        lzw_.add_row(rows.row(y), rows.width());
     }
     // giflib writes the image's code size; the codes go in sub-blocks of
     // at most 255 bytes, each after its length.

@@ -27,29 +27,22 @@ void GifLzw::start()
     emit(clear_code_);
 }
 
-void GifLzw::add_row(const std::uint8_t* wanted, const std::uint8_t* shown, int width, int transparent)
+void GifLzw::add_row(const std::uint8_t* pixels, int width)
 {
-    // The match loop keeps its state in locals: through the byte pointers
+    // The match loop keeps its state in locals: through the byte pointer
     // the compiler would otherwise reload every member at every pixel.
     const std::uint16_t* child = child_.data();
     const int shift = min_code_size_;
     int current = current_;
     int x = 0;
     if (current < 0 && width > 0) {
-        current = wanted[x++];
+        current = pixels[x++];
     }
     for (; x < width; ++x) {
-        const std::uint8_t pixel = wanted[x];
-        const std::size_t at = static_cast<std::size_t>(current) << shift;
-        if (const std::uint16_t longer = child[at + pixel]) {
+        const std::uint8_t pixel = pixels[x];
+        if (const std::uint16_t longer = child[(static_cast<std::size_t>(current) << shift) + pixel]) {
             current = longer;
             continue;
-        }
-        if (static_cast<int>(pixel) == transparent) {
-            if (const std::uint16_t longer = child[at + shown[x]]) {
-                current = longer;
-                continue;
-            }
         }
         current_ = current;
         add_string(pixel);

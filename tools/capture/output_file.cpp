@@ -14,9 +14,9 @@ namespace capture {
 
 namespace {
 
-std::string failure(const std::string& what, const std::string& path, int error)
+std::string cannot_write(const std::string& path, int error)
 {
-    return "cannot " + what + " " + path + ": " + std::strerror(error);
+    return "cannot write " + path + ": " + std::strerror(error);
 }
 
 // The permissions a file created with open(2) would get: mkstemp gives 0600.
@@ -71,7 +71,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path))
     pattern.push_back('\0');
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
-        throw OutputError(failure("write", path_, errno));
+        throw OutputError(cannot_write(path_, errno));
     }
     temporary_.assign(pattern.data());
     remove_on_signals(temporary_);
@@ -81,7 +81,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path))
         unlink(temporary_.c_str());
         keep_on_signals();
         fd_ = -1;
-        throw OutputError(failure("write", path_, error));
+        throw OutputError(cannot_write(path_, error));
     }
 }
 
@@ -107,7 +107,7 @@ void OutputFile::commit()
     }
     keep_on_signals();
     if (!renamed) {
-        throw OutputError(failure("write", path_, error));
+        throw OutputError(cannot_write(path_, error));
     }
 }
 
