@@ -19,6 +19,7 @@ struct WantedFile {
 };
 
 const WantedFile JIS_X0208_FONT{"shnmk16.pcf.gz", "the 16-dot Japanese font", "xfonts-shinonome"};
+const WantedFile JIS_X0201_FONT{"shnm8x16r.pcf.gz", "the 8-dot half-width Japanese font", "xfonts-shinonome"};
 const WantedFile UNICODE_FONT{"f16.pcf.gz", "the 16-dot Unicode font", "xfonts-efont-unicode"};
 const WantedFile UNIFONT{"unifont_jp.hex", "the Unicode font", "unifont"};
 
@@ -82,6 +83,7 @@ FontFiles find_font_files(const FontFolders& folders)
     files.jis_x0208 = find_file(folders.bitmap_fonts, JIS_X0208_FONT);
     files.unicode = find_file(folders.bitmap_fonts, UNICODE_FONT);
     files.unifont_jp = find_file(folders.unifont, UNIFONT);
+    files.jis_x0201 = find_file(folders.bitmap_fonts, JIS_X0201_FONT);
     return files;
 }
 

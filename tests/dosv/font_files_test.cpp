@@ -52,10 +52,12 @@ TEST_F(FontFolderTree, FindsEachFileInTheFirstFolderThatHasIt)
     put("early", "f16.pcf.gz");
     put("late", "f16.pcf.gz");
     put("unifont", "unifont_jp.hex");
+    put("late", "shnm8x16r.pcf.gz");
     const FontFiles files = find_font_files(folders());
     EXPECT_EQ(files.jis_x0208, folder("late") + "/shnmk16.pcf.gz");
     EXPECT_EQ(files.unicode, folder("early") + "/f16.pcf.gz");
     EXPECT_EQ(files.unifont_jp, folder("unifont") + "/unifont_jp.hex");
+    EXPECT_EQ(files.jis_x0201, folder("late") + "/shnm8x16r.pcf.gz");
 }
 
 TEST_F(FontFolderTree, NamesTheMissingFileAndItsPackage)
@@ -72,6 +74,9 @@ TEST_F(FontFolderTree, NamesTheMissingFileAndItsPackage)
     put("early", "unifont_jp.hex");
     EXPECT_EQ(missing_message(), "ravik: the Unicode font unifont_jp.hex is not installed (Debian package unifont)");
     put("unifont", "unifont_jp.hex");
+    EXPECT_EQ(missing_message(), "ravik: the 8-dot half-width Japanese font shnm8x16r.pcf.gz is not installed "
+                                 "(Debian package xfonts-shinonome)");
+    put("late", "shnm8x16r.pcf.gz");
     EXPECT_EQ(missing_message(), std::nullopt);
 }
 
@@ -111,7 +116,7 @@ TEST_F(XdgDataDirs, AddFoldersAfterTheDebianOnes)
 TEST(InstalledFonts, AreFound)
 {
     const FontFiles files = find_font_files();
-    for (const std::string& path : {files.jis_x0208, files.unicode, files.unifont_jp}) {
+    for (const std::string& path : {files.jis_x0208, files.unicode, files.unifont_jp, files.jis_x0201}) {
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
     }
 }
