@@ -17,7 +17,8 @@ struct FontFiles {
     std::string jis_x0201;   // Shinonome gothic half-width, shnm8x16r.pcf.gz
 };
 
-// A font file is not installed; what() is one line naming the package.
+// Font files are not installed; what() names each missing file and its
+// package on a line of its own, then the command that installs them all.
 class FontMissing : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -33,7 +34,8 @@ struct FontFolders {
 };
 FontFolders font_folders();
 
-// Looks for the font files in the system's font folders.  Throws FontMissing.
+// Looks for the font files in the system's font folders.  Throws FontMissing
+// naming every file that is not found.
 FontFiles find_font_files();
 FontFiles find_font_files(const FontFolders& folders);
 

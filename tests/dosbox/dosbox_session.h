@@ -40,7 +40,8 @@ private:
 
 // Runs DOSBox headless (SDL dummy drivers, wrapped in timeout) with C: =
 // drive and the given autoexec lines after the mount; ends with `exit`.
-// Returns DOSBox's exit status (124 on timeout).
+// A batch file among them must be started with CALL, or DOSBox's shell never
+// comes back to the `exit`.  Returns DOSBox's exit status (124 on timeout).
 int run(const Drive& drive, const std::vector<std::string>& commands,
         std::chrono::seconds timeout = std::chrono::seconds(60));
 

@@ -2,16 +2,17 @@
 ; writes what came back to OUTPUT, for the font service tests to compare
 ; with the Linux build's font service.
 ;
-; ASK.BIN: requests of 4 bytes: the code (low byte first), width, height.
+; ASK.BIN: requests of 6 bytes: the code (low byte first), width, height,
+;   and BX (low byte first).
 ; OUTPUT: a head, then one answer per request.
 ;   head: the largest free block of conventional memory in paragraphs (the
 ;     program has first shrunk itself to 64 KiB); then AX and BX of INT 10h
 ;     AH=0Fh (get video mode) three times: at start, after setting mode 12h,
 ;     after setting mode 03h.
 ;   answer: the destination (DESTINATION_BYTES, filled with UNTOUCHED before
-;     the call); then AX, BX, CX, DX, SI, DI, BP and the flags as the call
-;     left them; then a word that is 1 when DS, ES, SS and SP came back
-;     unchanged.  Each call goes in with DI = DI_IN, BP = BP_IN and the flags
+;     the call); then AX, BX, CX, DX, SI less the destination's offset, DI,
+;     BP and the flags as the call left them; then a word that is 1 when DS,
+;     ES, SS and SP came back unchanged.  Each call goes in with DI = DI_IN, BP = BP_IN and the flags
 ;     FLAGS_IN, so that a change shows.
 
         cpu     8086
@@ -25,7 +26,7 @@ BP_IN                   equ 0B9B9h
 FLAGS_IN                equ 0ED7h       ; OF DF IF SF ZF AF PF CF set
 REGISTER_BYTES          equ 18
 ANSWER_BYTES            equ DESTINATION_BYTES + REGISTER_BYTES
-REQUEST_BYTES           equ 4
+REQUEST_BYTES           equ 6
 REQUESTS_AT_ONCE        equ 256
 PROGRAM_PARAGRAPHS      equ 1000h       ; 64 KiB
 HEAD_BYTES              equ 14
@@ -92,8 +93,10 @@ start:
         mov     ah, 3Fh
         int     21h
         jc      fail
-        mov     cl, 2
-        shr     ax, cl
+        xor     dx, dx
+        mov     cx, REQUEST_BYTES
+        div     cx
+        test    ax, ax
         jz      .end
         mov     cx, ax
         push    cx
@@ -146,6 +149,7 @@ ask:
         mov     cx, [si]
         mov     dh, [si + 2]
         mov     dl, [si + 3]
+        mov     bx, [si + 4]
         mov     si, [answer]
         mov     [stack_pointer], sp
         mov     di, DI_IN
@@ -154,7 +158,6 @@ ask:
         push    ax
         popf
         mov     ax, 1800h
-        mov     bx, 0
         int     10h
         pushf
         mov     [cs:registers], ax
@@ -185,6 +188,9 @@ ask:
         mov     ss, bx
         mov     sp, [stack_pointer]
         mov     [registers + 16], ax
+        mov     ax, [registers + 8]
+        sub     ax, [answer]
+        mov     [registers + 8], ax
         cld                                     ; FLAGS_IN set DF
         mov     si, registers
         mov     di, [answer]

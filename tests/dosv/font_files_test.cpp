@@ -60,23 +60,27 @@ TEST_F(FontFolderTree, FindsEachFileInTheFirstFolderThatHasIt)
     EXPECT_EQ(files.jis_x0201, folder("late") + "/shnm8x16r.pcf.gz");
 }
 
-TEST_F(FontFolderTree, NamesTheMissingFileAndItsPackage)
+TEST_F(FontFolderTree, NamesEveryMissingFileAndPackageInOneMessage)
 {
-    EXPECT_EQ(missing_message(),
-              "ravik: the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)");
+    const std::string shinonome =
+        "ravik: the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)\n"
+        "ravik: the 8-dot half-width Japanese font shnm8x16r.pcf.gz is not installed (Debian package "
+        "xfonts-shinonome)\n";
+    const std::string efont =
+        "ravik: the 16-dot Unicode font f16.pcf.gz is not installed (Debian package xfonts-efont-unicode)\n";
+    const std::string unifont = "ravik: the Unicode font unifont_jp.hex is not installed (Debian package unifont)\n";
+    EXPECT_EQ(missing_message(), shinonome + efont + unifont +
+                                     "ravik: install them with: apt-get install xfonts-shinonome "
+                                     "xfonts-efont-unicode unifont");
     put("early", "shnmk16.pcf.gz");
-    // A folder of that name is no font.
-    fs::create_directory(root_ / "late" / "f16.pcf.gz");
-    EXPECT_EQ(missing_message(),
-              "ravik: the 16-dot Unicode font f16.pcf.gz is not installed (Debian package xfonts-efont-unicode)");
-    put("early", "f16.pcf.gz");
-    // Unifont is looked for in its own folders only.
-    put("early", "unifont_jp.hex");
-    EXPECT_EQ(missing_message(), "ravik: the Unicode font unifont_jp.hex is not installed (Debian package unifont)");
-    put("unifont", "unifont_jp.hex");
-    EXPECT_EQ(missing_message(), "ravik: the 8-dot half-width Japanese font shnm8x16r.pcf.gz is not installed "
-                                 "(Debian package xfonts-shinonome)");
     put("late", "shnm8x16r.pcf.gz");
+    // A folder of that name is no font, and Unifont is looked for in its
+    // own folders only.
+    fs::create_directory(root_ / "late" / "f16.pcf.gz");
+    put("early", "unifont_jp.hex");
+    EXPECT_EQ(missing_message(), efont + unifont + "ravik: install them with: apt-get install xfonts-efont-unicode unifont");
+    put("early", "f16.pcf.gz");
+    put("unifont", "unifont_jp.hex");
     EXPECT_EQ(missing_message(), std::nullopt);
 }
 

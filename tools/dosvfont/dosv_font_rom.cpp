@@ -17,7 +17,8 @@
 //     pattern (bit 0 of byte 0 is place 0), then for each of its bytes the
 //     16-bit number of the pattern that its first set bit names.
 // font_rom_half_width.bin
-//   256 patterns of 16 bytes, one per pixel row, indexed by the byte.
+//   256 patterns of 16 bytes, one per pixel row, indexed by the byte; blank
+//   for a byte that is no single-byte character.
 // font_rom_patterns.bin
 //   The double-byte patterns of 32 bytes in the order of their codes.  Each
 //   is exactly two paragraphs, so pattern n lies at offset 0 of the segment
@@ -26,6 +27,7 @@
 // The ROM must answer every code as the Linux service does; a code that the
 // Linux service serves and this layout cannot hold stops the build.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -48,6 +50,8 @@ constexpr unsigned BITMAP_BYTES = (TRAIL_BYTES + 7) / 8;
 constexpr unsigned CELL_BYTES = 32;
 constexpr unsigned HALF_WIDTH_BYTES = 16;
 constexpr std::uint8_t CELL_DOTS = 16;
+// The handler takes a pattern's paragraph as twice its number in 16 bits.
+constexpr std::size_t MAX_PATTERNS = 0x8000;
 
 using Cell = std::array<std::uint8_t, CELL_BYTES>;
 using HalfCell = std::array<std::uint8_t, HALF_WIDTH_BYTES>;
@@ -72,6 +76,19 @@ std::string hex(unsigned value)
     return text;
 }
 
+// A code whose high byte is a single-byte character, as the resident service
+// draws it: the high byte's half-width pattern on the left, the low byte's on
+// the right.  The table's entry for a byte that is no character is blank.
+Cell composed(const FontRom& rom, std::uint8_t high, std::uint8_t low)
+{
+    Cell cell{};
+    for (unsigned row = 0; row < HALF_WIDTH_BYTES; ++row) {
+        cell[row * 2] = rom.half_width[high][row];
+        cell[row * 2 + 1] = rom.half_width[low][row];
+    }
+    return cell;
+}
+
 FontRom build(pc::DosvFont& font)
 {
     FontRom rom;
@@ -86,6 +103,14 @@ FontRom build(pc::DosvFont& font)
     if (place != TRAIL_BYTES) {
         throw std::logic_error("the trail bytes are not the 188 of Shift-JIS");
     }
+    for (unsigned byte = 0; byte < BYTE_VALUES; ++byte) {
+        if (font.read_half_width_pattern(static_cast<std::uint8_t>(byte), rom.half_width[byte].data())) {
+            if (pc::shift_jis::is_lead_byte(static_cast<std::uint8_t>(byte))) {
+                throw std::runtime_error("byte " + hex(byte) + " is both a lead byte and a half-width character");
+            }
+            rom.byte_class[byte] = HALF_WIDTH;
+        }
+    }
 
     for (unsigned high = 0; high < BYTE_VALUES; ++high) {
         const bool lead = pc::shift_jis::is_lead_byte(static_cast<std::uint8_t>(high));
@@ -94,6 +119,12 @@ FontRom build(pc::DosvFont& font)
             const auto code = static_cast<std::uint16_t>(high << 8 | low);
             Cell cell;
             const bool served = font.read_pattern(code, CELL_DOTS, CELL_DOTS, cell.data());
+            if (rom.byte_class[high] == HALF_WIDTH) {
+                if (!served || cell != composed(rom, static_cast<std::uint8_t>(high), static_cast<std::uint8_t>(low))) {
+                    throw std::runtime_error("code " + hex(code) + " is not its two half-width patterns side by side");
+                }
+                continue;
+            }
             if (!served) {
                 continue;
             }
@@ -101,8 +132,8 @@ FontRom build(pc::DosvFont& font)
             if (!lead || trail == NO_CLASS) {
                 throw std::runtime_error("code " + hex(code) + " has a pattern but is no double-byte code");
             }
-            if (rom.patterns.size() > UINT16_MAX) {
-                throw std::runtime_error("more patterns than a 16-bit number counts");
+            if (rom.patterns.size() >= MAX_PATTERNS) {
+                throw std::runtime_error("more patterns than the handler's paragraph arithmetic reaches");
             }
             record.bitmap[trail / 8] |= static_cast<std::uint8_t>(1u << (trail % 8));
             rom.patterns.push_back(cell);
@@ -113,7 +144,7 @@ FontRom build(pc::DosvFont& font)
         // Numbers of the patterns, counted back from the end of this lead's.
         unsigned number = static_cast<unsigned>(rom.patterns.size());
         for (unsigned byte = BITMAP_BYTES; byte-- > 0;) {
-            number -= static_cast<unsigned>(__builtin_popcount(record.bitmap[byte]));
+            number -= static_cast<unsigned>(std::popcount(record.bitmap[byte]));
             record.first_pattern[byte] = static_cast<std::uint16_t>(number);
         }
         if (number != rom.patterns.size()) {
