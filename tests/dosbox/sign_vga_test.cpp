@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ struct Case {
     const Text* text;
     int steps;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.text->name << ", " << c.steps << " steps"; }
 
 int glyphs_of(const Text& t) { return static_cast<int>((t.shift_jis.size() + 1) / 2); }
 
