@@ -262,6 +262,42 @@ void register_read_back(Builder& b)
     }
 }
 
+// The index ports, the DAC's pixel mask, and the CRTC's write protection:
+// while Vertical Retrace End bit 7 is set, registers 00h-07h keep their
+// values, but for the line compare bit of the overflow register.
+void index_ports_and_crtc(Builder& b)
+{
+    for (std::uint16_t port : {VGA_SEQ_I, VGA_GFX_I, VGA_CRT_IC}) {
+        b.out(port, 0xFF);
+        b.in(port, "index port " + hex(port) + " after FF");
+    }
+    b.out(VGA_PEL_MSK, 0x5A);
+    b.in(VGA_PEL_MSK, "DAC pixel mask after 5A");
+    b.out(VGA_PEL_MSK, 0xFF);
+
+    const auto crtc = [&b](std::uint8_t index, std::uint8_t value) {
+        b.out_word(VGA_CRT_IC, static_cast<std::uint16_t>(index | value << 8));
+    };
+    const auto read_crtc = [&b](std::uint8_t index, const std::string& name) {
+        b.out(VGA_CRT_IC, index);
+        b.in(VGA_CRT_DC, name);
+    };
+    read_crtc(VGA_CRTC_V_SYNC_END, "CRTC vertical retrace end after the mode set");
+    crtc(VGA_CRTC_H_DISP, 0x27);
+    crtc(VGA_CRTC_OVERFLOW, 0xC1);
+    crtc(VGA_CRTC_OFFSET, 0x14);
+    read_crtc(VGA_CRTC_H_DISP, "CRTC horizontal display end written while locked");
+    read_crtc(VGA_CRTC_OVERFLOW, "CRTC overflow written while locked");
+    read_crtc(VGA_CRTC_OFFSET, "CRTC offset written while locked");
+    crtc(VGA_CRTC_V_SYNC_END, 0x0C);
+    crtc(VGA_CRTC_H_DISP, 0x27);
+    read_crtc(VGA_CRTC_H_DISP, "CRTC horizontal display end written unlocked");
+    crtc(VGA_CRTC_H_DISP, 0x4F);
+    crtc(VGA_CRTC_OVERFLOW, 0x3E);
+    crtc(VGA_CRTC_OFFSET, 0x28);
+    crtc(VGA_CRTC_V_SYNC_END, 0x8C);
+}
+
 // The attribute controller's one port: index and data alternate, a read of
 // input status 1 puts the flip-flop back to index, a read of 3C1h leaves it,
 // and palette writes count only with the palette-address bit clear.
@@ -367,6 +403,7 @@ Script comparison_script()
     latches(b);
     read_mode_1(b);
     register_read_back(b);
+    index_ports_and_crtc(b);
     attribute_controller(b);
     dac(b);
     b.plain();

@@ -37,6 +37,12 @@ const Deviation DOSBOX_DEVIATIONS[] = {
     {"sequencer register 03 after", 0x3F, "Character Map Select bits 6-7 not used"},
     {"sequencer register 04 after", 0x0E, "Memory Mode bits 0 and 4-7 not used"},
     {"attribute palette 02 after the flip-flop sequence", 0x3F, "palette registers are six bits wide"},
+    {"index port 3C4 after FF", 0x07, "Sequencer Address bits 3-7 not used"},
+    {"index port 3D4 after FF", 0x1F, "CRTC Address bits 5-7 not used"},
+    // Vertical Retrace End bit 7 protects CRTC registers 00h-07h but for
+    // the Overflow register's line compare bit 8, which stays writable;
+    // DOSBox drops the whole write.
+    {"CRTC overflow written while locked", 0xEF, "DOSBox protects the line compare bit too"},
     // IBM does not say what 3C8h reads after a read index was set; DOSBox
     // answers read index + 1, we the write index as it was.
     {"DAC write index read while reading", 0x00, "undocumented"},
