@@ -392,6 +392,28 @@ TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)
     EXPECT_TRUE(fs::is_empty(folder_)) << "the temporary file is removed";
 }
 
+TEST_F(Capture, TheReadmesPicturesAreWhatTheCommandsUnderThemMake)
+{
+    struct Case {
+        const char* picture;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"docs/sign.png", {"--start", "72"}},
+        {"docs/window.png", {"--start", "110", "--scale", "2"}},
+        {"docs/panel.gif", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::string made = in_folder(fs::path(c.picture).filename().string());
+        std::vector<std::string> args{"-o", made};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("電光掲示板");
+        ASSERT_EQ(run(args).status, 0);
+        EXPECT_TRUE(capture_test::file_bytes(made) ==
+                    capture_test::file_bytes((fs::path(RAVIK_SOURCE_DIR) / c.picture).string()));
+    }
+}
+
 TEST_F(Capture, HelpAndVersionGoToStandardOutput)
 {
     const Outcome help = run({"--help", "-o"});
