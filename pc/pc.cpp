@@ -93,6 +93,9 @@ void Pc::read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t 
 
 void Pc::wait(std::uint32_t microseconds)
 {
+    if (wait_watcher_) {
+        wait_watcher_(microseconds);
+    }
     Clock& clock = *devices_.clock;
     // The emulated processor takes no time of its own: what runs between two
     // waits is the host's emulation and presenting, which a real PC's
