@@ -27,7 +27,9 @@ endif()
 
 # -march=i386: the code16 target otherwise assumes an i686.  No floating
 # point, no vector registers, no unwinding tables: none exists in real mode.
-# Only the compiler's own headers (stdint.h) are reachable.
+# Only the compiler's own headers (stdint.h) are reachable.  Link-time
+# optimisation lets the one-instruction wrappers of machine/dos inline into
+# their callers, as the Linux build's does for the emulated PC's.
 set(RAVIK_CODE16_FLAGS
     --target=i386-unknown-none-code16 -march=i386
     -std=c++20 -Os -Wall -Wextra

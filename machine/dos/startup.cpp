@@ -2,8 +2,8 @@
 //
 // DOS enters at offset 100h with CS = DS = ES = SS = the Program Segment
 // Prefix, and leaves the memory after the file as it found it.  The start-up
-// puts the stack at the end of the image, so the upper halves of ESP are
-// zero for the 32-bit addressing the compiled code uses; clears the BSS;
+// puts the stack above the BSS with the upper half of ESP zero, since the
+// compiled code addresses its stack through all 32 bits; clears the BSS;
 // splits the command tail; and ends the program with main's return value.
 
 #include <stdint.h>
@@ -41,7 +41,8 @@ enum : uint8_t { DOS_EXIT = 0x4C };
 // transfer area that DOS file searches overwrite.
 static char tail[COMMAND_TAIL_BYTES + 1];
 static char* arguments[1 + MAX_ARGUMENTS + 1];
-// DOS before 3.0 gives no program path; the sign needs none.
+// argv[0]: DOS 3 and later keep the program's path after its environment,
+// DOS 2 keeps none, and no program here needs it.
 static char program_name[] = "";
 
 extern "C" void start_program()

@@ -18,12 +18,12 @@ inline void put_programs(Drive& drive, std::initializer_list<const char*> names)
     }
 }
 
-// Skips the test when DOSBox cannot run here.
-#define SKIP_WITHOUT_DOSBOX()                                       \
-    do {                                                            \
-        if (std::string why = dosbox::unavailable_reason(); !why.empty()) { \
-            GTEST_SKIP() << why;                                    \
-        }                                                           \
-    } while (false)
-
 }  // namespace dosbox
+
+// Skips the test when DOSBox cannot run here.
+#define SKIP_WITHOUT_DOSBOX()                                               \
+    do {                                                                    \
+        if (std::string why = dosbox::unavailable_reason(); !why.empty()) { \
+            GTEST_SKIP() << why;                                            \
+        }                                                                   \
+    } while (false)
