@@ -1,8 +1,8 @@
 // The terminal hosts: the picture drawn in half blocks and dots on the
-// alternate screen, as large as the terminal lets it be, keys decoded from the terminal's bytes.  Between frames the PC
-// waits here, in poll(2) on the terminal and on the session's signal pipe,
-// so that keys are read and a resize or a return from suspension is
-// redrawn while the program pauses.
+// alternate screen, as large as the terminal lets it be, keys decoded from
+// the terminal's bytes.  Between frames the PC waits here, in poll(2) on
+// the terminal and on the session's signal pipe, so that keys are read and
+// a resize or a return from suspension is redrawn while the program pauses.
 #include "pc/present/terminal/terminal_host.h"
 
 #include <poll.h>

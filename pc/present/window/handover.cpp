@@ -78,8 +78,8 @@ bool Handover::close_requested() const
 // its wake-up on a connection of its own, which the server may read only
 // after the window thread's request, on the main connection, to destroy the
 // window; the wake-up then names a window that is gone, and Xlib's default
-// error handler ends the process with status 1.  The thread looks at least
-// every LONGEST_WAIT_SLICE_MS anyway.
+// error handler ends the process with status 1.  The thread looks whether
+// it is to stop after each of its waits in SDL, of 100 ms at most.
 void Handover::ask_to_stop()
 {
     std::lock_guard lock(mutex_);
