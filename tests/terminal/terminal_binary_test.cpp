@@ -173,8 +173,12 @@ std::vector<bool> rows_with_led_colour(const std::string& capture)
     return rows;
 }
 
-// The 80 x 30 picture cropped to 25 rows keeps cell rows 2-26, so the
-// panel's cell rows 10-17 (scanlines 160-287) land on pane rows 8-15.
+// A bool, not the vector's proxy: a lambda returning rows[8] would hand
+// out a reference into a vector gone by then.
+bool led_in_row(const std::string& capture, std::size_t row) { return rows_with_led_colour(capture)[row]; }
+
+// The picture is cropped to the panel, 80 x 8 cells in half blocks at
+// 80 x 25, centred on pane rows 8-15.
 TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
 {
     for (const char* key : {"x", "C-c"}) {
@@ -226,7 +230,7 @@ std::size_t dots_in(const std::string& line)
 TEST_F(TerminalBinary, RedrawsAtTheNewSizeAfterAResize)
 {
     Tmux pane(run_line("/w-1") + "\n");
-    ASSERT_TRUE(eventually([&] { return rows_with_led_colour(pane.capture())[8]; })) << pane.capture();
+    ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
 
     pane.tmux("resize-window -x 160 -y 24");
     const auto dots_shown = [&] {
@@ -259,7 +263,7 @@ TEST_F(TerminalBinary, RedrawsAtTheNewSizeAfterAResize)
 TEST_F(TerminalBinary, ASecondCtrlCEndsAtOnce)
 {
     Tmux pane(run_line("/w-1") + "\necho $? > status\n");
-    ASSERT_TRUE(eventually([&] { return rows_with_led_colour(pane.capture())[8]; })) << pane.capture();
+    ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
     pane.tmux("send-keys C-c");
     std::this_thread::sleep_for(500ms);
     EXPECT_FALSE(pane.has("status"));

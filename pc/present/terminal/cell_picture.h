@@ -21,9 +21,9 @@
 //            its cell's.  At 3 the panel is 240 x 24 cells.  The scale stops
 //            at 8, one half cell per VGA pixel.
 //
-// So a dot has a gap to its neighbours from scale 2 on.  A block of one
-// colour is a disc on black whatever it shows; only black blocks stay
-// solid.  A picture that is black throughout is shown whole.
+// So a dot has a gap to its neighbours from scale 2 on.  Every block is a
+// dot from then on, whatever the picture shows (a filled area too); only
+// black stays solid.  A picture that is black throughout is shown whole.
 #pragma once
 
 #include <cstdint>

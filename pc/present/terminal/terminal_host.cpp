@@ -1,9 +1,8 @@
 // The terminal hosts: the picture drawn in half blocks and dots on the
 // alternate screen, as large as the terminal lets it be, keys decoded from
 // the terminal's bytes.  Between frames the PC waits here, in ppoll(2) on
-// the terminal and on the session's signal pipe,
-// so that keys are read and a resize or a return from suspension is
-// redrawn while the program pauses.
+// the terminal and on the session's signal pipe, so that keys are read and
+// a resize or a return from suspension is redrawn while the program pauses.
 #include "pc/present/terminal/terminal_host.h"
 
 #include <poll.h>
@@ -105,7 +104,8 @@ Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, lo
 {
     std::array<pollfd, 2> fds{pollfd{session.event_fd(), POLLIN, 0}, pollfd{keyboard.poll_fd(), POLLIN, 0}};
     constexpr long long NS_PER_SECOND = 1'000'000'000;
-    const timespec timeout{static_cast<time_t>(timeout_ns / NS_PER_SECOND), static_cast<long>(timeout_ns % NS_PER_SECOND)};
+    const timespec timeout{static_cast<time_t>(timeout_ns / NS_PER_SECOND),
+                           static_cast<long>(timeout_ns % NS_PER_SECOND)};
     if (::ppoll(fds.data(), fds.size(), timeout_ns < 0 ? nullptr : &timeout, nullptr) <= 0) {
         return {};
     }
