@@ -108,20 +108,22 @@ void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::s
         return;
     }
     const Cell* shown = shown_row(row);
-    auto differing = [&](int k) {
+    // How many cells would still differ after a shift by k; counting stops
+    // at limit, where the shift has lost already.
+    auto differing = [&](int k, int limit) {
         int count = 0;
-        for (int column = start; column < columns_; ++column) {
+        for (int column = start; column < columns_ && count < limit; ++column) {
             const int from = column + k;
             const Cell& after = from < columns_ ? shown[from] : Cell{};
             count += after == wanted_[static_cast<std::size_t>(column)] ? 0 : 1;
         }
         return count;
     };
-    const int unshifted = differing(0);
+    const int unshifted = differing(0, columns_);
     int best_k = 0;
     int best = unshifted;
     for (int k = 1; k <= std::min(MAX_SHIFT_CELLS, end - start - 1); ++k) {
-        const int count = differing(k);
+        const int count = differing(k, best);
         if (count < best) {
             best = count;
             best_k = k;
