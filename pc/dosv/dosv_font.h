@@ -22,6 +22,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A font file that exists but cannot be read as the font it should be
+// (damaged, empty, of another kind).
+class FontUnreadable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The folders find_font_files() looks in, in order: the X11 bitmap font
 // folders (for shnmk16.pcf.gz and f16.pcf.gz) and Unifont's.  Besides the
 // Debian ones, each folder of $XDG_DATA_DIRS (default /usr/local/share and
@@ -47,7 +54,9 @@ public:
     // For 16 x 16, writes the 32-byte pattern of the Shift-JIS code (rows top
     // to bottom, two bytes each, most significant bit leftmost) and returns
     // true.  Undefined codes, the user-defined area F040h-F9FCh and other
-    // sizes write nothing and return false.
+    // sizes write nothing and return false.  Throws FontUnreadable, naming
+    // the file and the Debian package to reinstall, when the font the code
+    // needs cannot be read.
     bool read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
                       std::uint8_t* destination);
 
