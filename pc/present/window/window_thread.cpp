@@ -38,6 +38,17 @@ constexpr int START_HEIGHT = 480;
 // The longest the thread sleeps in SDL before looking whether a signal came.
 constexpr int LONGEST_WAIT_SLICE_MS = 100;
 
+// The drivers that put a window in front of a person.  Left to itself SDL
+// goes on to the ones that show nothing (offscreen, dummy) or that take
+// over the console (KMSDRM) when the desktop named in DISPLAY or
+// WAYLAND_DISPLAY is not there: then the terminal is the better monitor.
+constexpr char VISIBLE_VIDEO_DRIVERS[] = "x11,wayland";
+
+bool shows_windows(const char* driver)
+{
+    return driver != nullptr && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
+}
+
 // Assumed when the display does not say how often it refreshes.
 constexpr int DEFAULT_REFRESH_HZ = 60;
 
@@ -60,7 +71,14 @@ public:
         // The window catches the quit signals itself; SDL's handlers would
         // turn them into a quit event that a long pause never looks at.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL_VIDEODRIVER in the environment still wins over this hint; a
+        // driver it names is let through only if it shows windows too.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, VISIBLE_VIDEO_DRIVERS);
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (started_ && !shows_windows(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            started_ = false;
+        }
         if (!started_) {
             SDL_Quit();
         }
