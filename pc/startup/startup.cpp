@@ -17,6 +17,7 @@
 #include "pc/startup/command_line.h"
 #include "pc/present/terminal/terminal_host.h"
 #include "pc/startup/program_main.h"
+#include "pc/startup/standard_descriptors.h"
 #include "pc/text/cp932.h"
 #ifdef RAVIK_WINDOW
 #include "pc/present/window/window_host.h"
@@ -49,6 +50,7 @@ std::unique_ptr<Host> attach_host()
 
 int power_on(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     std::setlocale(LC_ALL, "");
     // A closed pipe on standard output fails the write, as on DOS, rather
     // than killing the program.
@@ -64,16 +66,28 @@ int power_on(int argc, char* argv[])
     DosvFont font(fonts);
     RealClock clock;
     Console console(STDOUT_FILENO);
+    // Said on the way out, once the host has given the screen back.
+    std::string last_words;
 
     Pc board(Pc::Devices{
         .clock = &clock,
-        .font = [&font](std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                        std::uint8_t* destination) {
-            return font.read_pattern(code, width, height, destination);
+        .font = [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                                     std::uint8_t* destination) {
+            try {
+                return font.read_pattern(code, width, height, destination);
+            } catch (const FontUnreadable& broken) {
+                last_words = broken.what();
+                motherboard().exit(EXIT_FAILURE);
+            }
         },
         .console = &console,
         .attach_host = attach_host,
-        .terminate = [](std::uint8_t code) { std::exit(code); },
+        .terminate = [&last_words](std::uint8_t code) {
+            if (!last_words.empty()) {
+                std::fprintf(stderr, "%s\n", last_words.c_str());
+            }
+            std::exit(code);
+        },
     });
     plug_in(&board);
 
