@@ -47,14 +47,15 @@ int poll_timeout_ms(Clock::duration timeout)
 // standard input as they come, one per poll, undecoded.
 class Keyboard {
 public:
-    Keyboard(int fd, bool from_tty)
-        : fd_(fd), from_tty_(from_tty), raw_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
+    Keyboard(const TerminalSession& session, int fd, bool from_tty)
+        : session_(session), fd_(fd), from_tty_(from_tty), raw_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
     {
     }
 
     // What poll should watch for keys; -1 (which poll skips) when keys are
-    // fetched only at read_key: a file at its end would be readable forever.
-    int poll_fd() const { return from_tty_ && !at_end_ ? fd_ : -1; }
+    // fetched only at read_key: a file at its end would be readable forever,
+    // and so would a terminal that another job reads.
+    int poll_fd() const { return from_tty_ && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
 
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
@@ -62,7 +63,8 @@ public:
     // a key.
     bool pump()
     {
-        if (!from_tty_) {
+        // A read in the background would stop the process with SIGTTIN.
+        if (!from_tty_ || !session_.holds_terminal()) {
             return false;
         }
         const bool had_keys = !decoder_.empty();
@@ -93,6 +95,7 @@ public:
     }
 
 private:
+    const TerminalSession& session_;
     int fd_ = -1;
     bool from_tty_ = false;
     bool at_end_ = false;
@@ -124,6 +127,9 @@ void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
         if (const auto esc_deadline = keyboard.deadline()) {
             timeout = std::min(timeout, *esc_deadline - input_now());
         }
+        if (!session.holds_terminal()) {
+            timeout = std::min<Clock::duration>(timeout, terminal::FOREGROUND_CHECK);
+        }
         std::array<pollfd, 2> fds{pollfd{session.event_fd(), POLLIN, 0}, pollfd{keyboard.poll_fd(), POLLIN, 0}};
         ::poll(fds.data(), fds.size(), poll_timeout_ms(timeout));
     }
@@ -133,7 +139,7 @@ class TerminalHost final : public Host {
 public:
     TerminalHost()
         : session_(terminal::SessionKind::screen, tty_fd(), STDOUT_FILENO, stdin_is_tty()),
-          keyboard_(STDIN_FILENO, stdin_is_tty()),
+          keyboard_(session_, STDIN_FILENO, stdin_is_tty()),
           reducer_(terminal::detect_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
                                                  terminal::terminfo_colours(STDOUT_FILENO))),
           encoder_(reducer_)
@@ -211,7 +217,7 @@ private:
 class TerminalKeyboardHost final : public Host {
 public:
     TerminalKeyboardHost()
-        : session_(terminal::SessionKind::keyboard, STDIN_FILENO, -1, true), keyboard_(STDIN_FILENO, true)
+        : session_(terminal::SessionKind::keyboard, STDIN_FILENO, -1, true), keyboard_(session_, STDIN_FILENO, true)
     {
     }
 
