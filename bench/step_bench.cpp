@@ -19,7 +19,9 @@
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/screen_encoder.h"
+#ifdef RAVIK_WINDOW
 #include "pc/present/window/window_host.h"
+#endif
 #include "pc/startup/command_line.h"
 #include "pc/startup/program_main.h"
 
@@ -188,7 +190,9 @@ void BM_StepRateHeadless(benchmark::State& state)
 }
 BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+#ifdef RAVIK_WINDOW
 void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_host); }
 BENCHMARK(BM_StepRateInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
