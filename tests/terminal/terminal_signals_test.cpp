@@ -114,8 +114,11 @@ TEST_F(TerminalSignals, EveryFatalSignalRestoresTheTerminal)
     // background sends the signal once the program has set its modes.  (A
     // background command of a shell without job control would have SIGINT
     // and SIGQUIT ignored, and keep them so.)
+    // AddressSanitizer, where it is built in, would take a SIGSEGV, SIGBUS
+    // or SIGFPE sent from outside for a fault of its own and exit 1.
     const std::string script =
         "ulimit -c 0\n"
+        "export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:handle_segv=0:handle_sigbus=0:handle_sigfpe=0\"\n"
         "stty -a > before\n"
         "for s in" + list + "; do\n"
         "  rm -f pid\n"
