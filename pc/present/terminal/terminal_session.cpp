@@ -116,11 +116,13 @@ void give_back_terminal(int when)
 
 void take_terminal()
 {
+    // Marked first: a signal from here on must give the terminal back,
+    // however far this got.
+    shared.taken = 1;
     ::tcsetattr(shared.tty_fd, TCSANOW, &shared.raw);
     if (shared.output_fd >= 0) {
         write_all(shared.output_fd, shared.enter.data(), shared.enter_length);
     }
-    shared.taken = 1;
 }
 
 void notify(char event)
