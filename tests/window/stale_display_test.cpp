@@ -19,14 +19,7 @@ TEST(StaleDisplay, TheProgramGoesOnWithoutAWindow)
     if (binary == nullptr || ::access(binary, X_OK) != 0) {
         GTEST_SKIP() << "the program is not built";
     }
-    std::string gone;
-    {
-        ravik_test::Xvfb server(24);
-        if (!server.running()) {
-            GTEST_SKIP() << "Xvfb is missing";
-        }
-        gone = server.display();
-    }
+    const std::string gone = ravik_test::display_without_server();
     const std::vector<std::string> desktops{"DISPLAY=" + gone, "WAYLAND_DISPLAY=nope",
                                             "DISPLAY=" + gone + " WAYLAND_DISPLAY=nope"};
     for (const std::string& desktop : desktops) {

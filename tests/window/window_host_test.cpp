@@ -449,14 +449,7 @@ TEST(WindowHostWithoutDisplay, OpensNothing)
 // the terminal shows the picture instead.
 TEST(WindowHostWithoutDisplay, OpensNothingWhenTheDesktopNamedIsGone)
 {
-    std::string gone;
-    {
-        ravik_test::Xvfb server(24);
-        if (!server.running()) {
-            GTEST_SKIP() << "Xvfb is missing";
-        }
-        gone = server.display();
-    }
+    const std::string gone = ravik_test::display_without_server();
     struct Case {
         const char* display;
         const char* wayland_display;

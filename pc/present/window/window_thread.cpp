@@ -38,11 +38,27 @@ constexpr int START_HEIGHT = 480;
 // The longest the thread sleeps in SDL before looking whether a signal came.
 constexpr int LONGEST_WAIT_SLICE_MS = 100;
 
-// The drivers that put a window in front of a person.  Left to itself SDL
-// goes on to the ones that show nothing (offscreen, dummy) or that take
-// over the console (KMSDRM) when the desktop named in DISPLAY or
-// WAYLAND_DISPLAY is not there: then the terminal is the better monitor.
-constexpr char VISIBLE_VIDEO_DRIVERS[] = "x11,wayland";
+// The drivers that put a window in front of a person, for the desktops the
+// environment names.  Left to itself SDL tries every desktop (libwayland
+// complaining on standard error where there is none) and goes on to the
+// drivers that show nothing (offscreen, dummy) or that take over the console
+// (KMSDRM): when the desktop named is not there, the terminal is the better
+// monitor.
+std::string visible_video_drivers()
+{
+    std::string drivers;
+    const auto named = [](const char* variable) {
+        const char* value = SDL_getenv(variable);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (named("DISPLAY")) {
+        drivers = "x11";
+    }
+    if (named("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
 
 bool shows_windows(const char* driver)
 {
@@ -73,7 +89,7 @@ public:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // SDL_VIDEODRIVER in the environment still wins over this hint; a
         // driver it names is let through only if it shows windows too.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, VISIBLE_VIDEO_DRIVERS);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers().c_str());
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (started_ && !shows_windows(SDL_GetCurrentVideoDriver())) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
