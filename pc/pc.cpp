@@ -88,6 +88,9 @@ void Pc::read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t 
 
 void Pc::wait(std::uint32_t microseconds)
 {
+    if (wait_watcher_) {
+        wait_watcher_(microseconds);
+    }
     Clock& clock = *devices_.clock;
     const Clock::duration deadline = clock.now() + std::chrono::microseconds(microseconds);
     if (devices_.console) {

@@ -65,6 +65,9 @@ public:
     std::uint8_t video_mode() const { return video_mode_; }
     // INT 15h AH=86h.
     void wait(std::uint32_t microseconds);
+    // Called at each INT 15h AH=86h, before the pause: a tool that records
+    // the screen once per pause of the program watches it.
+    void watch_waits(std::function<void(std::uint32_t microseconds)> watcher) { wait_watcher_ = std::move(watcher); }
     // INT 21h AH=06h DL=FFh: the next console input code, or 0.
     std::uint8_t direct_console_input();
     // INT 21h AH=40h to handle 1: the bytes as they are.
@@ -80,6 +83,7 @@ private:
     void refresh_screen();
 
     Devices devices_;
+    std::function<void(std::uint32_t)> wait_watcher_;
     Vga vga_;
     std::unique_ptr<Host> host_;
     Frame frame_;

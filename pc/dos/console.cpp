@@ -50,7 +50,7 @@ std::size_t incomplete_tail(std::string_view text)
 }  // namespace
 
 Console::Console(int fd)
-    : fd_(fd), transcode_(isatty(fd) == 1 && !text::locale_is_cp932() && !text::locale_is_c())
+    : fd_(fd), transcode_(isatty(fd) == 1 && !text::locale_is_cp932())
 {
 }
 
@@ -77,7 +77,7 @@ void Console::flush()
     // A character split across two writes is converted once it is whole.
     std::size_t keep = incomplete_tail(pending_);
     std::string_view whole(pending_.data(), pending_.size() - keep);
-    write_all(fd_, text::cp932_to_locale(whole));
+    write_all(fd_, text::cp932_to_terminal(whole));
     pending_.erase(0, whole.size());
 }
 

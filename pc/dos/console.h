@@ -1,6 +1,7 @@
 // DOS standard output.  To a file or a pipe the program's bytes go out as
 // they are (code page 932); to a terminal whose locale is not CP932 they are
-// transcoded to the locale's charset so that the text reads right.
+// transcoded to the locale's charset, or to UTF-8 in the C locale, so that
+// the text reads right.
 #pragma once
 
 #include <string>

@@ -13,8 +13,10 @@ namespace {
 // 26.6 fixed point, FreeType's unit for metrics.
 constexpr int FT_FRACTION_BITS = 6;
 
-// JIS X 0208 fonts name their charset JISX0208.1983-0 or JISX0208.1990-0.
+// JIS fonts name their charset by standard and year: JISX0208.1983-0,
+// JISX0208.1990-0, JISX0201.1976-0.
 const char* const JIS_X0208_REGISTRY = "JISX0208";
+const char* const JIS_X0201_REGISTRY = "JISX0201";
 
 std::vector<FT_Byte> read_gzip_file(const std::string& path)
 {
@@ -91,13 +93,16 @@ void BitmapFace::select_charmap(const std::string& path, Encoding encoding)
     }
     // FreeType knows no JIS encoding: the PCF driver gives a font of any
     // charset other than ISO 10646 one character map without an encoding,
-    // whose codes are the font's own (for JIS X 0208, the JIS code).  Nothing
-    // selects it by itself, so check the charset and set it.
+    // whose codes are the font's own (for JIS X 0208, the JIS code; for JIS
+    // X 0201, the byte).  Nothing selects it by itself, so check the charset
+    // and set it.
+    const bool jis_x0208 = encoding == Encoding::JisX0208;
+    const char* registry = jis_x0208 ? JIS_X0208_REGISTRY : JIS_X0201_REGISTRY;
     const char* charset_encoding = nullptr;
     const char* charset_registry = nullptr;
     if (FT_Get_BDF_Charset_ID(face, &charset_encoding, &charset_registry) != 0 ||
-        strncasecmp(charset_registry, JIS_X0208_REGISTRY, std::strlen(JIS_X0208_REGISTRY)) != 0) {
-        throw FontUnreadable(path + ": is not a JIS X 0208 font");
+        strncasecmp(charset_registry, registry, std::strlen(registry)) != 0) {
+        throw FontUnreadable(path + (jis_x0208 ? ": is not a JIS X 0208 font" : ": is not a JIS X 0201 font"));
     }
     for (FT_Int i = 0; i < face->num_charmaps; ++i) {
         if (face->charmaps[i]->encoding == FT_ENCODING_NONE && FT_Set_Charmap(face, face->charmaps[i]) == 0) {
@@ -109,14 +114,26 @@ void BitmapFace::select_charmap(const std::string& path, Encoding encoding)
 
 std::optional<CellPattern> BitmapFace::cell(std::uint32_t char_code) const
 {
+    return placed_glyph<CellPattern>(char_code);
+}
+
+std::optional<HalfCellPattern> BitmapFace::half_cell(std::uint32_t char_code) const
+{
+    return placed_glyph<HalfCellPattern>(char_code);
+}
+
+template <typename Pattern>
+std::optional<Pattern> BitmapFace::placed_glyph(std::uint32_t char_code) const
+{
     FT_Face face = face_.get();
     const FT_UInt glyph_index = FT_Get_Char_Index(face, char_code);
     if (glyph_index == 0 || FT_Load_Glyph(face, glyph_index, FT_LOAD_DEFAULT) != 0) {
         return std::nullopt;
     }
     const FT_GlyphSlot glyph = face->glyph;
-    // Half-width glyphs (8 dots) are no full-width character.
-    if ((glyph->advance.x >> FT_FRACTION_BITS) != CellPattern::WIDTH_DOTS ||
+    // A glyph of the other width (a half-width one in a full-width cell) is
+    // no character of this cell.
+    if ((glyph->advance.x >> FT_FRACTION_BITS) != Pattern::WIDTH_DOTS ||
         glyph->format != FT_GLYPH_FORMAT_BITMAP || glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         return std::nullopt;
     }
@@ -126,7 +143,7 @@ std::optional<CellPattern> BitmapFace::cell(std::uint32_t char_code) const
     // bytes apart (the PCF driver pads them to four bytes).
     const FT_Bitmap& bitmap = glyph->bitmap;
     const int top_row = ascent_dots_ - glyph->bitmap_top;
-    CellPattern pattern;
+    Pattern pattern;
     for (unsigned row = 0; row < bitmap.rows; ++row) {
         const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
         for (unsigned column = 0; column < bitmap.width; ++column) {

@@ -1,5 +1,5 @@
 // A 16-dot bitmap font (PCF, gzip-compressed as X11 installs it) opened
-// with FreeType.
+// with FreeType: full-width (16 x 16) or half-width (8 x 16) glyphs.
 #pragma once
 
 #include <ft2build.h>
@@ -34,6 +34,7 @@ public:
     // What the face's character codes are.
     enum class Encoding {
         JisX0208,  // row + 20h high, cell + 20h low, as the JIS code is written
+        JisX0201,  // the single byte: Roman 20h-7Eh, katakana A1h-DFh
         Unicode,
     };
 
@@ -44,11 +45,14 @@ public:
     BitmapFace(const FreeTypeLibrary& library, const std::string& path, Encoding encoding);
 
     // The glyph of a character code, placed in the cell as the designer put
-    // it in the font's 16-dot cell, or nothing when the face has no glyph a
-    // full 16 dots wide for it.
+    // it in the font's 16-dot-high cell, or nothing when the face has no
+    // glyph of the cell's width for it: 16 dots for cell, 8 for half_cell.
     std::optional<CellPattern> cell(std::uint32_t char_code) const;
+    std::optional<HalfCellPattern> half_cell(std::uint32_t char_code) const;
 
 private:
+    template <typename Pattern>
+    std::optional<Pattern> placed_glyph(std::uint32_t char_code) const;
     struct Done {
         void operator()(FT_Face face) const { FT_Done_Face(face); }
     };

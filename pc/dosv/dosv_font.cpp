@@ -1,11 +1,16 @@
 // The DOS/V font service.  A DOS/V video BIOS answers INT 10h AX=1800h with
 // the pattern of a double-byte character from its font ROM or font driver.
 // Here the JIS X 0208 characters come from Shinonome's 16-dot gothic by their
-// JIS code.  CP932's own additions (NEC row 13 and the IBM kanji in both of
-// their places) have no JIS X 0208 code: they go through iconv to Unicode and
-// come from efont, whose kanji are Shinonome's design, or, for the few it
-// lacks, from Unifont.  Each font is opened on the first request that needs
-// it; a font file that cannot be read then is a fault of the installation,
+// JIS code, and the single-byte characters from the same family's 8 x 16 JIS
+// X 0201 font, which holds both the Roman letters and the katakana.  A
+// program that pairs a text's bytes into codes without regard to character
+// boundaries asks for codes whose high byte is a single-byte character: it
+// gets the two half-width characters side by side in one 16-dot cell.
+// CP932's own additions (NEC row 13 and the IBM kanji in both of their
+// places) have no JIS X 0208 code: they go through iconv to Unicode and come
+// from efont, whose kanji are Shinonome's design, or, for the few it lacks,
+// from Unifont.  Each font is opened on the first request that needs it; a
+// font file that cannot be read then is a fault of the installation,
 // reported with the package that puts it right.
 #include "pc/dosv/dosv_font.h"
 
@@ -63,6 +68,19 @@ public:
         return face.cell(jis_from_shift_jis(code));
     }
 
+    // Only the single-byte characters: the font's other codes are no
+    // characters of CP932.
+    std::optional<HalfCellPattern> half_width_cell(std::uint8_t byte)
+    {
+        if (!shift_jis::is_single_byte_character(byte)) {
+            return std::nullopt;
+        }
+        BitmapFace& face = jis_x0201_.get([this] {
+            return std::make_unique<BitmapFace>(library(), files_.jis_x0201, BitmapFace::Encoding::JisX0201);
+        });
+        return face.half_cell(byte);
+    }
+
     std::optional<CellPattern> extension_cell(std::uint16_t code)
     {
         if (!decoder_) {
@@ -94,10 +112,27 @@ private:
     // The library is declared before the faces so that it is done last.
     std::unique_ptr<FreeTypeLibrary> library_;
     OpenedOnce<BitmapFace> jis_x0208_{"xfonts-shinonome"};
+    OpenedOnce<BitmapFace> jis_x0201_{"xfonts-shinonome"};
     OpenedOnce<BitmapFace> unicode_{"xfonts-efont-unicode"};
     OpenedOnce<UnifontHex> unifont_{"unifont"};
     std::unique_ptr<text::Cp932Decoder> decoder_;
 };
+
+namespace {
+
+// Two half-width cells side by side in one full-width cell.
+CellPattern side_by_side(const HalfCellPattern& left, const std::optional<HalfCellPattern>& right)
+{
+    CellPattern pattern;
+    for (int row = 0; row < CellPattern::HEIGHT_DOTS; ++row) {
+        const std::size_t r = static_cast<std::size_t>(row);
+        pattern.bytes[r * CellPattern::ROW_BYTES] = left.bytes[r];
+        pattern.bytes[r * CellPattern::ROW_BYTES + 1] = right ? right->bytes[r] : 0;
+    }
+    return pattern;
+}
+
+}  // namespace
 
 DosvFont::DosvFont(FontFiles files) : fonts_(std::make_unique<Fonts>(std::move(files))) {}
 
@@ -110,6 +145,11 @@ bool DosvFont::read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t
     }
     std::optional<CellPattern> cell;
     switch (cp932_area(code)) {
+    case Cp932Area::HalfWidthPair:
+        if (std::optional<HalfCellPattern> left = fonts_->half_width_cell(shift_jis::lead_byte(code))) {
+            cell = side_by_side(*left, fonts_->half_width_cell(shift_jis::trail_byte(code)));
+        }
+        break;
     case Cp932Area::JisX0208:
         cell = fonts_->jis_x0208_cell(code);
         break;
@@ -122,6 +162,16 @@ bool DosvFont::read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t
     case Cp932Area::NotDoubleByte:
         break;
     }
+    if (!cell) {
+        return false;
+    }
+    std::copy(cell->bytes.begin(), cell->bytes.end(), destination);
+    return true;
+}
+
+bool DosvFont::read_half_width_pattern(std::uint8_t byte, std::uint8_t* destination)
+{
+    std::optional<HalfCellPattern> cell = fonts_->half_width_cell(byte);
     if (!cell) {
         return false;
     }

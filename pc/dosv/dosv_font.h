@@ -14,9 +14,11 @@ struct FontFiles {
     std::string jis_x0208;   // Shinonome gothic, shnmk16.pcf.gz
     std::string unicode;     // efont, f16.pcf.gz
     std::string unifont_jp;  // unifont_jp.hex
+    std::string jis_x0201;   // Shinonome gothic half-width, shnm8x16r.pcf.gz
 };
 
-// A font file is not installed; what() is one line naming the package.
+// Font files are not installed; what() names each missing file and its
+// package on a line of its own, then the command that installs them all.
 class FontMissing : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -39,7 +41,8 @@ struct FontFolders {
 };
 FontFolders font_folders();
 
-// Looks for the font files in the system's font folders.  Throws FontMissing.
+// Looks for the font files in the system's font folders.  Throws FontMissing
+// naming every file that is not found.
 FontFiles find_font_files();
 FontFiles find_font_files(const FontFolders& folders);
 
@@ -53,12 +56,21 @@ public:
 
     // For 16 x 16, writes the 32-byte pattern of the Shift-JIS code (rows top
     // to bottom, two bytes each, most significant bit leftmost) and returns
-    // true.  Undefined codes, the user-defined area F040h-F9FCh and other
-    // sizes write nothing and return false.  Throws FontUnreadable, naming
-    // the file and the Debian package to reinstall, when the font the code
-    // needs cannot be read.
+    // true.  A code whose high byte is a single-byte character gets the two
+    // half-width patterns side by side: the high byte's on the left, the low
+    // byte's on the right, or blank there when the low byte is no single-byte
+    // character (a text's terminator, a lead byte).  Undefined codes, the
+    // user-defined area F040h-F9FCh and other sizes write nothing and return
+    // false.  Throws FontUnreadable, naming the file and the Debian package to
+    // reinstall, when a font the code needs cannot be read.
     bool read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
                       std::uint8_t* destination);
+
+    // Writes the 16-byte 8 x 16 pattern of a single-byte character of CP932
+    // (20h-7Eh, and the half-width katakana A1h-DFh): one byte per row, top
+    // to bottom, most significant bit leftmost; returns true.  Any other byte
+    // writes nothing and returns false.
+    bool read_half_width_pattern(std::uint8_t byte, std::uint8_t* destination);
 
 private:
     class Fonts;

@@ -19,13 +19,15 @@ struct WantedFile {
 };
 
 const WantedFile JIS_X0208_FONT{"shnmk16.pcf.gz", "the 16-dot Japanese font", "xfonts-shinonome"};
+const WantedFile JIS_X0201_FONT{"shnm8x16r.pcf.gz", "the 8-dot half-width Japanese font", "xfonts-shinonome"};
 const WantedFile UNICODE_FONT{"f16.pcf.gz", "the 16-dot Unicode font", "xfonts-efont-unicode"};
 const WantedFile UNIFONT{"unifont_jp.hex", "the Unicode font", "unifont"};
 
-void add_folder(std::vector<std::string>& folders, std::string folder)
+// Adds a name to a list unless it is there already.
+void add_once(std::vector<std::string>& names, std::string name)
 {
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-        folders.push_back(std::move(folder));
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(std::move(name));
     }
 }
 
@@ -46,30 +48,53 @@ std::vector<std::string> xdg_data_dirs()
     return dirs;
 }
 
-std::string find_file(const std::vector<std::string>& folders, const WantedFile& wanted)
-{
-    for (const std::string& folder : folders) {
-        std::filesystem::path path = std::filesystem::path(folder) / wanted.file_name;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
-            return path.string();
+// The files that are not found, and one line for each.
+class MissingFiles {
+public:
+    std::string find(const std::vector<std::string>& folders, const WantedFile& wanted)
+    {
+        for (const std::string& folder : folders) {
+            std::filesystem::path path = std::filesystem::path(folder) / wanted.file_name;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(path, error)) {
+                return path.string();
+            }
         }
+        message_ += std::string("ravik: ") + wanted.what + " " + wanted.file_name +
+                    " is not installed (Debian package " + wanted.debian_package + ")\n";
+        add_once(packages_, wanted.debian_package);
+        return {};
     }
-    throw FontMissing(std::string("ravik: ") + wanted.what + " " + wanted.file_name +
-                      " is not installed (Debian package " + wanted.debian_package + ")");
-}
+
+    // Ends with the one command that installs every package named.
+    void throw_if_any() const
+    {
+        if (packages_.empty()) {
+            return;
+        }
+        std::string command = "apt-get install";
+        for (const std::string& package : packages_) {
+            command += " " + package;
+        }
+        throw FontMissing(message_ + "ravik: install them with: " + command);
+    }
+
+private:
+    std::string message_;
+    std::vector<std::string> packages_;
+};
 
 }  // namespace
 
 FontFolders font_folders()
 {
     FontFolders folders;
-    add_folder(folders.bitmap_fonts, "/usr/share/fonts/X11/misc");
-    add_folder(folders.bitmap_fonts, "/usr/local/share/fonts/X11/misc");
-    add_folder(folders.unifont, "/usr/share/unifont");
+    add_once(folders.bitmap_fonts, "/usr/share/fonts/X11/misc");
+    add_once(folders.bitmap_fonts, "/usr/local/share/fonts/X11/misc");
+    add_once(folders.unifont, "/usr/share/unifont");
     for (const std::string& dir : xdg_data_dirs()) {
-        add_folder(folders.bitmap_fonts, dir + "/fonts/X11/misc");
-        add_folder(folders.unifont, dir + "/unifont");
+        add_once(folders.bitmap_fonts, dir + "/fonts/X11/misc");
+        add_once(folders.unifont, dir + "/unifont");
     }
     return folders;
 }
@@ -78,10 +103,13 @@ FontFiles find_font_files() { return find_font_files(font_folders()); }
 
 FontFiles find_font_files(const FontFolders& folders)
 {
+    MissingFiles missing;
     FontFiles files;
-    files.jis_x0208 = find_file(folders.bitmap_fonts, JIS_X0208_FONT);
-    files.unicode = find_file(folders.bitmap_fonts, UNICODE_FONT);
-    files.unifont_jp = find_file(folders.unifont, UNIFONT);
+    files.jis_x0208 = missing.find(folders.bitmap_fonts, JIS_X0208_FONT);
+    files.jis_x0201 = missing.find(folders.bitmap_fonts, JIS_X0201_FONT);
+    files.unicode = missing.find(folders.bitmap_fonts, UNICODE_FONT);
+    files.unifont_jp = missing.find(folders.unifont, UNIFONT);
+    missing.throw_if_any();
     return files;
 }
 

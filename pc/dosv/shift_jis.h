@@ -7,6 +7,7 @@
 namespace pc {
 
 enum class Cp932Area {
+    HalfWidthPair,   // a single-byte character first: two half-width cells
     NotDoubleByte,   // no lead byte, or a byte that cannot trail one
     JisX0208,        // the JIS X 0208 rows 1-94
     NecSpecial,      // lead 87h: NEC row 13 (circled digits, units, ...)
@@ -32,6 +33,13 @@ constexpr std::uint8_t trail_byte(std::uint16_t code) { return static_cast<std::
 // half-width katakana.
 constexpr bool is_lead_byte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
+// The single-byte characters: ASCII's printable range (JIS X 0201's Roman
+// set) and the half-width katakana A1h-DFh.
+constexpr bool is_single_byte_character(std::uint8_t byte)
+{
+    return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF);
+}
+
 // Trail bytes 40h-7Eh and 80h-FCh; 7Fh (DEL) is left out.
 constexpr bool is_trail_byte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFC && byte != 0x7F; }
 
@@ -41,6 +49,9 @@ constexpr Cp932Area cp932_area(std::uint16_t code)
 {
     using namespace shift_jis;
     const std::uint8_t lead = lead_byte(code);
+    if (is_single_byte_character(lead)) {
+        return Cp932Area::HalfWidthPair;
+    }
     if (!is_lead_byte(lead) || !is_trail_byte(trail_byte(code))) {
         return Cp932Area::NotDoubleByte;
     }

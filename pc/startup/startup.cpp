@@ -14,8 +14,9 @@
 #include "pc/dosv/dosv_font.h"
 #include "pc/host/headless_host.h"
 #include "pc/pc.h"
-#include "pc/startup/command_line.h"
 #include "pc/present/terminal/terminal_host.h"
+#include "pc/startup/command_line.h"
+#include "pc/startup/linux_help.h"
 #include "pc/startup/program_main.h"
 #include "pc/startup/standard_descriptors.h"
 #include "pc/text/cp932.h"
@@ -46,6 +47,33 @@ std::unique_ptr<Host> attach_host()
     return make_headless_host(STDIN_FILENO);
 }
 
+// The font ROM, looked for once the program leaves its usage text (at its
+// first mode set, key poll or font request), so that the usage text needs
+// no font.  A missing font ends the program there with status 1, before any
+// screen is touched.
+class FontRom {
+public:
+    explicit FontRom(Console& console) : console_(console) {}
+
+    DosvFont& get()
+    {
+        if (!font_) {
+            try {
+                font_ = std::make_unique<DosvFont>(find_font_files());
+            } catch (const FontMissing& missing) {
+                console_.finish();
+                std::fprintf(stderr, "%s\n", missing.what());
+                std::exit(EXIT_FAILURE);
+            }
+        }
+        return *font_;
+    }
+
+private:
+    Console& console_;
+    std::unique_ptr<DosvFont> font_;
+};
+
 }  // namespace
 
 int power_on(int argc, char* argv[])
@@ -56,16 +84,15 @@ int power_on(int argc, char* argv[])
     // than killing the program.
     std::signal(SIGPIPE, SIG_IGN);
 
-    FontFiles fonts;
-    try {
-        fonts = find_font_files();
-    } catch (const FontMissing& missing) {
-        std::fprintf(stderr, "%s\n", missing.what());
-        return EXIT_FAILURE;
+    const StartupQuestion question = startup_question(argc, argv);
+    if (question == StartupQuestion::Version) {
+        std::fputs(version_text(), stdout);
+        return EXIT_SUCCESS;
     }
-    DosvFont font(fonts);
+
     RealClock clock;
     Console console(STDOUT_FILENO);
+    FontRom font(console);
     // Said on the way out, once the host has given the screen back.
     std::string last_words;
 
@@ -74,26 +101,38 @@ int power_on(int argc, char* argv[])
         .font = [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
                                      std::uint8_t* destination) {
             try {
-                return font.read_pattern(code, width, height, destination);
+                return font.get().read_pattern(code, width, height, destination);
             } catch (const FontUnreadable& broken) {
                 last_words = broken.what();
                 motherboard().exit(EXIT_FAILURE);
             }
         },
         .console = &console,
-        .attach_host = attach_host,
-        .terminate = [&last_words](std::uint8_t code) {
-            if (!last_words.empty()) {
-                std::fprintf(stderr, "%s\n", last_words.c_str());
-            }
-            std::exit(code);
-        },
+        .attach_host =
+            [&font] {
+                font.get();
+                return attach_host();
+            },
+        // For --help the program prints its usage text and ends; the help
+        // for the Linux program follows it.
+        .terminate =
+            [question, &last_words](std::uint8_t code) {
+                if (question == StartupQuestion::Help) {
+                    std::fputs(linux_help(), stdout);
+                }
+                if (!last_words.empty()) {
+                    std::fprintf(stderr, "%s\n", last_words.c_str());
+                }
+                std::exit(code);
+            },
     });
     plug_in(&board);
 
-    // DOS passes the command line in the code page the program reads.
+    // DOS passes the command line in the code page the program reads.  For
+    // --help the program runs without a text, so that it prints its usage.
+    const int argument_count = question == StartupQuestion::Help ? 1 : argc;
     std::vector<std::string> words{argv[0]};
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argument_count; ++i) {
         words.push_back(text::argument_to_cp932(argv[i]));
     }
     CommandLine command_line(std::move(words));

@@ -59,12 +59,9 @@ TEST(Cp932ToCharset, ConvertsReplacesAndPasses)
     }
 }
 
-TEST(CharsetToCp932, InvalidTextPassesWholeOrByteByByte)
+TEST(CharsetToCp932, PassesEachInvalidByteAndConvertsTheRest)
 {
-    const std::string euc_a_then_bad = "\xA4\xA2\xFF";
-    EXPECT_EQ(charset_to_cp932(euc_a_then_bad, "EUC-JP", InvalidText::PassWhole), euc_a_then_bad);
-    EXPECT_EQ(charset_to_cp932(euc_a_then_bad, "EUC-JP", InvalidText::PassBytes), "\x82\xA0\xFF");
-    EXPECT_EQ(charset_to_cp932("\xA4\xA2", "EUC-JP", InvalidText::PassWhole), "\x82\xA0");
+    EXPECT_EQ(charset_to_cp932("\xA4\xA2\xFF\xA4\xA4", "EUC-JP"), "\x82\xA0\xFF\x82\xA2");
 }
 
 class LocaleTest : public ::testing::Test {
@@ -73,29 +70,38 @@ protected:
     static void use(const char* locale) { ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale; }
 };
 
-TEST_F(LocaleTest, Utf8LocaleConverts)
+// The command line and the terminal speak UTF-8 both in a UTF-8 locale and
+// in the C locale, whose charset is plain ASCII.
+TEST_F(LocaleTest, ArgumentsAndTerminalTextAreUtf8InTheCLocaleToo)
+{
+    const Conversion arguments[] = {
+        {"Hello World!", "Hello World!", "ASCII"},
+        {"\u30C6\u30B9\u30C8", "\x83\x65\x83\x58\x83\x67", "katakana"},
+        {"\uFF76\uFF80", "\xB6\xC0", "half-width katakana"},
+        {"\u96FB\xFF", "\x93\x64\xFF", "an invalid byte after a kanji"},
+        {"\xFF" "a\u3042\xE3\x81", "\xFF" "a\x82\xA0\xE3\x81", "invalid bytes around and a cut character"},
+        {"\x82\xA0\x83\x65", "\x82\xA0\x83\x65", "CP932 bytes from a script are no UTF-8"},
+        {"\u3042\U0001F600", "\x82\xA0\x81\xAC", "no CP932 form"},
+    };
+    for (const char* locale : {"C", "POSIX", "C.UTF-8"}) {
+        use(locale);
+        SCOPED_TRACE(locale);
+        EXPECT_FALSE(locale_is_cp932());
+        for (const Conversion& c : arguments) {
+            EXPECT_EQ(argument_to_cp932(c.input), c.expected) << c.what;
+        }
+        EXPECT_EQ(cp932_to_terminal("\x8E\x67\x97\x70\x96\x40\r\n\xFF"), "\u4F7F\u7528\u6CD5\r\n\xFF");
+    }
+}
+
+TEST_F(LocaleTest, TypedTextIsTheLocalesAndBytesInTheCLocale)
 {
     use("C.UTF-8");
     EXPECT_FALSE(locale_is_c());
-    EXPECT_FALSE(locale_is_cp932());
-    EXPECT_EQ(argument_to_cp932("\u3042\U0001F600"), "\x82\xA0\x81\xAC");
-    // An argument that is no UTF-8 (CP932 bytes from a script, say) is kept.
-    EXPECT_EQ(argument_to_cp932("\x82\xA0\xFF"), "\x82\xA0\xFF");
-    EXPECT_EQ(argument_to_cp932("\u3042\xFF"), "\xE3\x81\x82\xFF");
     EXPECT_EQ(locale_to_cp932("\u3042\xFF"), "\x82\xA0\xFF");
-    EXPECT_EQ(cp932_to_locale("\x82\xA0\r\n"), "\u3042\r\n");
-}
-
-TEST_F(LocaleTest, CLocalePassesBytes)
-{
     use("C");
     EXPECT_TRUE(locale_is_c());
-    EXPECT_FALSE(locale_is_cp932());
-    for (const std::string bytes : {"\xE3\x81\x82", "\x82\xA0", "abc"}) {
-        EXPECT_EQ(argument_to_cp932(bytes), bytes);
-        EXPECT_EQ(locale_to_cp932(bytes), bytes);
-        EXPECT_EQ(cp932_to_locale(bytes), bytes);
-    }
+    EXPECT_EQ(locale_to_cp932("\xE3\x81\x82"), "\xE3\x81\x82");
 }
 
 TEST(Cp932Decoder, DecodesOneDoubleByteCode)

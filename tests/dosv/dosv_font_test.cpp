@@ -188,7 +188,11 @@ TEST_F(DosvFontTest, RequestsWithoutAPatternWriteNothing)
         {0xEEED, 16, 16, "hole at the end of the NEC-selected IBM rows"},
         {0xF040, 16, 16, "first user-defined code"},
         {0xF9FC, 16, 16, "last user-defined code"},
-        {0x4100, 16, 16, "single-byte character"},
+        {0x1F41, 16, 16, "control character first"},
+        {0x7F41, 16, 16, "DEL first"},
+        {0xA041, 16, 16, "A0h first, neither katakana nor lead byte"},
+        {0xFD41, 16, 16, "FDh first"},
+        {0x4141, 8, 16, "half-width request for two letters"},
         {0x8100, 16, 16, "lead byte without a trail byte"},
         {0x817F, 16, 16, "DEL cannot trail"},
         {0x81FD, 16, 16, "trail byte beyond FCh"},
@@ -249,6 +253,71 @@ TEST_F(DosvFontTest, EveryDefinedCharacterHasAPattern)
     EXPECT_EQ(unexpected, "");
 }
 
+using HalfPattern = std::array<std::uint8_t, 16>;
+
+std::optional<HalfPattern> read_half(DosvFont& font, std::uint8_t byte)
+{
+    HalfPattern pattern;
+    pattern.fill(UNTOUCHED);
+    if (!font.read_half_width_pattern(byte, pattern.data())) {
+        EXPECT_TRUE(std::all_of(pattern.begin(), pattern.end(), [](std::uint8_t b) { return b == UNTOUCHED; }))
+            << "byte " << std::hex << int{byte} << " failed but wrote";
+        return std::nullopt;
+    }
+    return pattern;
+}
+
+bool is_single_byte_character(unsigned byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
+
+TEST_F(DosvFontTest, HalfWidthPatternsAreShinonomesExactly)
+{
+    struct Case {
+        std::uint8_t byte;
+        HalfPattern expected;
+    };
+    const Case cases[] = {
+        {0x41, {0x00, 0x10, 0x10, 0x28, 0x28, 0x28, 0x44, 0x44, 0x44, 0x7C, 0x82, 0x82, 0x82, 0x82, 0x00, 0x00}},  // A
+        {0x67, {0x00, 0x00, 0x00, 0x00, 0x00, 0x3B, 0x44, 0x44, 0x44, 0x38, 0x40, 0x78, 0x84, 0x82, 0x82, 0x7C}},  // g
+        {0x20, {}},  // space
+        // JIS X 0201 has the yen sign and the overline where ASCII has the
+        // backslash and the tilde, as a Japanese PC shows them.
+        {0x5C, {0x82, 0x82, 0x44, 0x44, 0x44, 0x28, 0x28, 0xFE, 0x10, 0xFE, 0x10, 0x10, 0x10, 0x10, 0x00, 0x00}},
+        {0x7E, {0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        {0xB6, {0x00, 0x10, 0x10, 0x10, 0xFE, 0x12, 0x12, 0x12, 0x12, 0x22, 0x22, 0x22, 0x42, 0x8C, 0x00, 0x00}},  // ｶ
+        {0xDF, {0x00, 0x60, 0x90, 0x90, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},  // ﾟ
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read_half(font, c.byte), c.expected) << std::hex << int{c.byte};
+    }
+    for (unsigned byte = 0; byte <= 0xFF; ++byte) {
+        EXPECT_EQ(read_half(font, static_cast<std::uint8_t>(byte)).has_value(), is_single_byte_character(byte))
+            << std::hex << byte;
+    }
+}
+
+// Every code whose high byte is a single-byte character is two half-width
+// cells: the high byte's on the left, the low byte's on the right or blank.
+TEST_F(DosvFontTest, SingleByteHighBytesComposeTwoHalves)
+{
+    for (unsigned high = 0x20; high <= 0xDF; ++high) {
+        if (!is_single_byte_character(high)) {
+            continue;
+        }
+        const HalfPattern left = *read_half(font, static_cast<std::uint8_t>(high));
+        for (unsigned low = 0; low <= 0xFF; ++low) {
+            const std::uint16_t code = static_cast<std::uint16_t>(high << 8 | low);
+            std::optional<Pattern> pattern = read(font, code);
+            ASSERT_TRUE(pattern) << std::hex << code;
+            const HalfPattern right = is_single_byte_character(low) ? *read_half(font, static_cast<std::uint8_t>(low))
+                                                                    : HalfPattern{};
+            for (std::size_t row = 0; row < right.size(); ++row) {
+                ASSERT_EQ((*pattern)[2 * row], left[row]) << std::hex << code << " row " << row;
+                ASSERT_EQ((*pattern)[2 * row + 1], right[row]) << std::hex << code << " row " << row;
+            }
+        }
+    }
+}
+
 // What a request gives when the font it needs is as installed, absent or
 // of the wrong kind.
 enum class Served { PATTERN, NOTHING, BROKEN };
@@ -278,23 +347,27 @@ TEST(DosvFontFiles, EachFontIsReadOnlyForItsOwnCharacters)
         Served jis_x0208;    // あ, from Shinonome
         Served nec;          // ①, from efont
         Served ibm_unifont;  // FB40h, which efont lacks and Unifont has
+        Served half_width;   // "AB", from Shinonome's half-width font
     };
     const Case cases[] = {
-        {{installed.jis_x0208, absent, absent}, OK, BAD, BAD},
-        {{absent, installed.unicode, absent}, BAD, OK, BAD},
-        {{absent, installed.unicode, installed.unifont_jp}, BAD, OK, OK},
+        {{installed.jis_x0208, absent, absent, absent}, OK, BAD, BAD, BAD},
+        {{absent, installed.unicode, absent, absent}, BAD, OK, BAD, BAD},
+        {{absent, installed.unicode, installed.unifont_jp, absent}, BAD, OK, OK, BAD},
+        {{absent, absent, absent, installed.jis_x0201}, BAD, BAD, BAD, OK},
         // Each face is checked for the charset its role needs.
-        {{installed.unicode, installed.jis_x0208, installed.unifont_jp}, BAD, BAD, BAD},
+        {{installed.unicode, installed.jis_x0208, installed.unifont_jp, installed.jis_x0208}, BAD, BAD, BAD, BAD},
+        {{installed.jis_x0201, installed.unicode, installed.unifont_jp, installed.jis_x0201}, BAD, OK, OK, OK},
     };
     for (const Case& c : cases) {
         DosvFont font(c.files);
-        SCOPED_TRACE(c.files.jis_x0208 + " " + c.files.unicode + " " + c.files.unifont_jp);
+        SCOPED_TRACE(c.files.jis_x0208 + " " + c.files.unicode + " " + c.files.unifont_jp + " " + c.files.jis_x0201);
         EXPECT_EQ(serve(font, 0x82A0, c.files.jis_x0208, "xfonts-shinonome"), c.jis_x0208);
         EXPECT_EQ(serve(font, 0x8740, c.files.unicode, "xfonts-efont-unicode"), c.nec);
         const bool efont_broken = c.nec == BAD;
         EXPECT_EQ(serve(font, 0xFB40, efont_broken ? c.files.unicode : c.files.unifont_jp,
                         efont_broken ? "xfonts-efont-unicode" : "unifont"),
                   c.ibm_unifont);
+        EXPECT_EQ(serve(font, 0x4142, c.files.jis_x0201, "xfonts-shinonome"), c.half_width);
     }
 }
 

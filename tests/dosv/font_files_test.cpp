@@ -52,25 +52,34 @@ TEST_F(FontFolderTree, FindsEachFileInTheFirstFolderThatHasIt)
     put("early", "f16.pcf.gz");
     put("late", "f16.pcf.gz");
     put("unifont", "unifont_jp.hex");
+    put("late", "shnm8x16r.pcf.gz");
     const FontFiles files = find_font_files(folders());
     EXPECT_EQ(files.jis_x0208, folder("late") + "/shnmk16.pcf.gz");
     EXPECT_EQ(files.unicode, folder("early") + "/f16.pcf.gz");
     EXPECT_EQ(files.unifont_jp, folder("unifont") + "/unifont_jp.hex");
+    EXPECT_EQ(files.jis_x0201, folder("late") + "/shnm8x16r.pcf.gz");
 }
 
-TEST_F(FontFolderTree, NamesTheMissingFileAndItsPackage)
+TEST_F(FontFolderTree, NamesEveryMissingFileAndPackageInOneMessage)
 {
-    EXPECT_EQ(missing_message(),
-              "ravik: the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)");
+    const std::string shinonome =
+        "ravik: the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)\n"
+        "ravik: the 8-dot half-width Japanese font shnm8x16r.pcf.gz is not installed (Debian package "
+        "xfonts-shinonome)\n";
+    const std::string efont =
+        "ravik: the 16-dot Unicode font f16.pcf.gz is not installed (Debian package xfonts-efont-unicode)\n";
+    const std::string unifont = "ravik: the Unicode font unifont_jp.hex is not installed (Debian package unifont)\n";
+    EXPECT_EQ(missing_message(), shinonome + efont + unifont +
+                                     "ravik: install them with: apt-get install xfonts-shinonome "
+                                     "xfonts-efont-unicode unifont");
     put("early", "shnmk16.pcf.gz");
-    // A folder of that name is no font.
+    put("late", "shnm8x16r.pcf.gz");
+    // A folder of that name is no font, and Unifont is looked for in its
+    // own folders only.
     fs::create_directory(root_ / "late" / "f16.pcf.gz");
-    EXPECT_EQ(missing_message(),
-              "ravik: the 16-dot Unicode font f16.pcf.gz is not installed (Debian package xfonts-efont-unicode)");
-    put("early", "f16.pcf.gz");
-    // Unifont is looked for in its own folders only.
     put("early", "unifont_jp.hex");
-    EXPECT_EQ(missing_message(), "ravik: the Unicode font unifont_jp.hex is not installed (Debian package unifont)");
+    EXPECT_EQ(missing_message(), efont + unifont + "ravik: install them with: apt-get install xfonts-efont-unicode unifont");
+    put("early", "f16.pcf.gz");
     put("unifont", "unifont_jp.hex");
     EXPECT_EQ(missing_message(), std::nullopt);
 }
@@ -111,7 +120,7 @@ TEST_F(XdgDataDirs, AddFoldersAfterTheDebianOnes)
 TEST(InstalledFonts, AreFound)
 {
     const FontFiles files = find_font_files();
-    for (const std::string& path : {files.jis_x0208, files.unicode, files.unifont_jp}) {
+    for (const std::string& path : {files.jis_x0208, files.unicode, files.unifont_jp, files.jis_x0201}) {
         EXPECT_TRUE(fs::is_regular_file(path)) << path;
     }
 }

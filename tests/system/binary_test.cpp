@@ -1,5 +1,6 @@
 // The built program as a user runs it with pipes and files: the usage text's
-// bytes, and a headless run ended by a key from standard input.
+// bytes, the start-up's own --help and --version, a headless run ended by a
+// key from standard input, and a machine without the fonts.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,10 @@ struct Outcome {
 };
 
 // Runs the binary with stdin fed from `input` (then closed) and stdout and
-// stderr captured, no terminal and no display; kills it after timeout.
+// stderr captured, no terminal and no display; kills it after timeout.  A
+// wrapper command, if given, runs the binary as its arguments.
 Outcome run(std::vector<std::string> args, const std::string& input, std::chrono::milliseconds timeout,
-            bool close_stdin = true)
+            bool close_stdin = true, std::vector<std::string> wrapper = {})
 {
     const char* binary = std::getenv("RAVIK_BINARY");
     Outcome o;
@@ -45,12 +49,16 @@ Outcome run(std::vector<std::string> args, const std::string& input, std::chrono
         unsetenv("WAYLAND_DISPLAY");
         setenv("LANG", "C.UTF-8", 1);
         unsetenv("LC_ALL");
-        std::vector<char*> argv{const_cast<char*>(binary)};
+        std::vector<char*> argv;
+        for (auto& w : wrapper) {
+            argv.push_back(w.data());
+        }
+        argv.push_back(const_cast<char*>(binary));
         for (auto& a : args) {
             argv.push_back(a.data());
         }
         argv.push_back(nullptr);
-        execv(binary, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);
@@ -126,6 +134,68 @@ TEST_F(Binary, AnOpenPipeWithNothingInItIsNoKey)
     // The pipe stays open and empty: the program keeps scrolling.
     Outcome o = run({"テスト", "/w0"}, "", std::chrono::milliseconds(500), false);
     EXPECT_FALSE(o.exited);
+}
+
+const char* const USAGE_END = "20000)\r\n";
+
+TEST_F(Binary, HelpAndVersionAloneAreTheStartupsAndAnythingElseIsTheText)
+{
+    Outcome help = run({"--help"}, "", std::chrono::seconds(10));
+    ASSERT_TRUE(help.exited);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Ravikon for DOS/V version1.00\r\n"));
+    const std::size_t usage_end = help.out.find(USAGE_END);
+    ASSERT_NE(usage_end, std::string::npos);
+    const std::string linux_help = help.out.substr(usage_end + std::strlen(USAGE_END));
+    for (const char* topic : {"Keys:", "Ctrl+C", "DISPLAY", "WAYLAND_DISPLAY", "TERM", "COLORTERM", "XDG_DATA_DIRS",
+                              "xfonts-shinonome", "xfonts-efont-unicode", "unifont", "ravik(1)"}) {
+        EXPECT_NE(linux_help.find(topic), std::string::npos) << topic;
+    }
+
+    Outcome version = run({"--version"}, "", std::chrono::seconds(10));
+    ASSERT_TRUE(version.exited);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("ravik [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+
+    // As a text, or beside another argument, they are the sign's to show.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"}, {"--help", "/w0"}, {"--version", "--help"}, {"--HELP"}}) {
+        Outcome shown = run(args, "x", std::chrono::seconds(20));
+        ASSERT_TRUE(shown.exited) << args[0];
+        EXPECT_EQ(shown.status, 0) << args[0];
+        EXPECT_EQ(shown.out, "") << args[0];
+    }
+}
+
+// A machine without the fonts: a mount namespace of its own with empty
+// folders over the font folders.  Needs user namespaces (or root).
+TEST_F(Binary, WithoutFontsTheUsageWorksAndTheSignNamesEveryMissingPackage)
+{
+    const std::vector<std::string> no_fonts = {
+        "unshare", "--map-root-user", "--mount", "sh", "-c",
+        "for d in /usr/share/fonts/X11/misc /usr/local/share/fonts/X11/misc /usr/share/unifont; do"
+        "  if [ -d $d ]; then mount -t tmpfs none $d || exit 125; fi; "
+        "done; XDG_DATA_DIRS=/nonexistent exec \"$0\" \"$@\"",
+    };
+    Outcome probe = run({"--version"}, "", std::chrono::seconds(10), true, no_fonts);
+    if (!probe.exited || probe.status != 0) {
+        GTEST_SKIP() << "no mount namespace here: " << probe.out;
+    }
+
+    Outcome usage = run({}, "", std::chrono::seconds(10), true, no_fonts);
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_TRUE(usage.out.ends_with(USAGE_END));
+    Outcome help = run({"--help"}, "", std::chrono::seconds(10), true, no_fonts);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find(USAGE_END), std::string::npos);
+
+    Outcome sign = run({"\u30C6\u30B9\u30C8"}, "x", std::chrono::seconds(10), true, no_fonts);
+    ASSERT_TRUE(sign.exited);
+    EXPECT_EQ(sign.status, 1);
+    for (const char* file : {"shnmk16.pcf.gz", "shnm8x16r.pcf.gz", "f16.pcf.gz", "unifont_jp.hex"}) {
+        EXPECT_NE(sign.out.find(file), std::string::npos) << file;
+    }
+    EXPECT_TRUE(sign.out.ends_with("apt-get install xfonts-shinonome xfonts-efont-unicode unifont\n")) << sign.out;
 }
 
 }  // namespace

@@ -29,25 +29,29 @@ std::string drain(int fd)
     return out;
 }
 
+// In the C locale, whose charset is plain ASCII, a terminal gets UTF-8 too.
 TEST(Console, TranscodesForATerminalAndKeepsSplitCharactersWhole)
 {
-    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
-    int controller = -1, terminal = -1;
-    ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
-    termios raw{};
-    tcgetattr(terminal, &raw);
-    cfmakeraw(&raw);  // the terminal's own CR/LF handling out of the way
-    tcsetattr(terminal, TCSANOW, &raw);
-    {
-        pc::Console console(terminal);
-        console.write("\x8E\x67\x97");  // 使 and the first half of 用
-        console.flush();
-        console.write("\x70\r\n");
-        console.finish();
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        int controller = -1, terminal = -1;
+        ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
+        termios raw{};
+        tcgetattr(terminal, &raw);
+        cfmakeraw(&raw);  // the terminal's own CR/LF handling out of the way
+        tcsetattr(terminal, TCSANOW, &raw);
+        {
+            pc::Console console(terminal);
+            console.write("\x8E\x67\x97");  // 使 and the first half of 用
+            console.flush();
+            console.write("\x70\r\n");
+            console.finish();
+        }
+        EXPECT_EQ(drain(controller), "使用\r\n");
+        close(terminal);
+        close(controller);
     }
-    EXPECT_EQ(drain(controller), "使用\r\n");
-    close(terminal);
-    close(controller);
     std::setlocale(LC_ALL, "C");
 }
 

@@ -1,0 +1,49 @@
+; VGADUMP.COM: stays resident and, whenever a program asks the video BIOS
+; for mode 03h (INT 10h AX=0003h), first writes what the VGA holds to
+; PLANES.BIN, PALETTE.BIN and DAC.BIN on the current drive (vga_dump.inc),
+; then lets the previous handler set the mode.  So the picture a graphics
+; program leaves behind is kept when it switches back to text on its way
+; out.
+        cpu 386
+        org 100h
+
+start:
+        jmp install
+
+old_int10       dd 0
+
+int10:
+        cmp ax, 0003h
+        jne .chain
+        push ds
+        push es
+        push cs
+        pop ds
+        push cs
+        pop es
+        call dump_vga
+        pop es
+        pop ds
+.chain:
+        jmp far [cs:old_int10]
+
+%include "vga_dump.inc"
+
+dump_buffer:
+resident_end    equ dump_buffer + DUMP_CHUNK
+
+install:
+        mov ax, 3510h
+        int 21h
+        mov [old_int10], bx
+        mov [old_int10 + 2], es
+        mov dx, int10
+        mov ax, 2510h
+        int 21h
+        ; Keep the PSP, the handler and the buffer; the environment goes.
+        mov es, [2Ch]
+        mov ah, 49h
+        int 21h
+        mov dx, (resident_end - $$ + 100h + 15) / 16
+        mov ax, 3100h
+        int 21h

@@ -1,0 +1,45 @@
+// ravik-capture's command line: its own options in the usual getopt_long
+// form, then the sign's command line (the text and the /w option) as ravik
+// takes it.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+enum class Format { png, gif, webp };
+enum class Crop { screen, panel };
+
+// The most steps a capture runs, the most pixels a side of its picture.
+constexpr long MOST_STEPS = 1'000'000;
+constexpr int LONGEST_SIDE = 8192;
+
+struct Options {
+    std::string output;
+    Format format = Format::png;
+    std::optional<Crop> crop;          // unset: the whole screen for a still, the panel for an animation
+    int scale = 1;
+    std::optional<long> start;         // unset: the start of a pass of the text once the panel is full
+    std::optional<long> steps;         // unset: one pass of the text
+    std::optional<long> frames;
+    bool progress = true;
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> sign_arguments;  // in the locale's charset
+};
+
+// The command line is wrong; what() says how, in one line.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Throws UsageError.
+Options parse_options(int argc, char* argv[]);
+
+extern const char* const HELP_TEXT;
+
+}  // namespace capture

@@ -1,0 +1,108 @@
+#include "tools/capture/sign_recorder.h"
+
+#include <memory>
+#include <optional>
+
+#include "pc/clock.h"
+#include "pc/host/host.h"
+#include "pc/startup/command_line.h"
+#include "pc/startup/program_main.h"
+
+namespace capture {
+
+namespace {
+
+// A PC with no monitor and no keyboard: the sign never sees a key, so it
+// scrolls until the recorder has what it needs.
+class NoHost final : public pc::Host {
+public:
+    bool has_screen() const override { return false; }
+    void present(const pc::Frame&) override {}
+    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { clock.sleep_until(deadline); }
+    std::optional<std::uint8_t> read_key() override { return std::nullopt; }
+    void restore() override {}
+};
+
+// Thrown through the sign from its own pause, back to run().
+struct Enough {};
+// Thrown at the sign's DOS exit (a command line with no text), or when it
+// has no steps to take (a text with no characters).
+struct SignEnded {};
+
+}  // namespace
+
+SignRecorder::SignRecorder(pc::FontService font, std::vector<std::string> arguments)
+    : font_(std::move(font)), arguments_(std::move(arguments))
+{
+}
+
+bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
+{
+    pc::VirtualClock clock;
+    pc::Frame frame;
+    pc::Frame start_frame;
+    bool panel_drawn = false;
+    long steps = 0;
+    int glyphs = 0;
+    pc::Pc* board = nullptr;
+
+    pc::Pc machine(pc::Pc::Devices{
+        .clock = &clock,
+        // The sign fills its glyph table right after drawing the panel: the
+        // first font request is the moment of step 0.
+        .font = [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
+            if (!panel_drawn) {
+                board->vga().scanout(start_frame);
+                panel_drawn = true;
+            }
+            ++glyphs;
+            return font_ && font_(code, width, height, destination);
+        },
+        .console = nullptr,
+        .attach_host = [] { return std::make_unique<NoHost>(); },
+        .terminate = [](std::uint8_t) { throw SignEnded{}; },
+    });
+    machine.watch_waits([&](std::uint32_t microseconds) {
+        if (steps == 0) {
+            // A text without characters asks for no pattern: the panel
+            // stands as drawn and the sign only idles.
+            const pc::Frame* start = &start_frame;
+            if (!panel_drawn) {
+                machine.vga().scanout(frame);
+                start = &frame;
+            }
+            if (!observer(Step{.number = 0, .frame = start, .pause_us = microseconds, .glyphs = glyphs})) {
+                throw Enough{};
+            }
+            if (glyphs == 0) {
+                throw SignEnded{};
+            }
+            if (panel_drawn) {
+                frame = start_frame;
+            }
+        }
+        ++steps;
+        machine.vga().scanout(frame);
+        if (!observer(Step{.number = steps, .frame = &frame, .pause_us = microseconds, .glyphs = glyphs})) {
+            throw Enough{};
+        }
+    });
+    board = &machine;
+    pc::plug_in(&machine);
+
+    std::vector<std::string> words{"RAVIK.EXE"};
+    words.insert(words.end(), arguments_.begin(), arguments_.end());
+    pc::CommandLine command_line(std::move(words));
+    bool complete = true;
+    try {
+        program_main(command_line.argc(), command_line.argv());
+        complete = false;
+    } catch (const Enough&) {
+    } catch (const SignEnded&) {
+        complete = false;
+    }
+    pc::plug_in(nullptr);
+    return complete;
+}
+
+}  // namespace capture

@@ -1,0 +1,44 @@
+// The unchanged sign on an emulated PC whose clock is virtual and whose
+// monitor records instead of showing: every pause of the sign is one column
+// step, and the picture at that pause is the screen after the step.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+#include "pc/vga/frame.h"
+
+namespace capture {
+
+// The screen after a number of column steps: step 0 is the panel as the
+// sign drew it at start-up, before the first step.
+struct Step {
+    long number = 0;
+    const pc::Frame* frame = nullptr;
+    // The pause the sign takes after this step (INT 15h AH=86h); for step 0
+    // the pause of step 1.
+    std::uint32_t pause_us = 0;
+    // How many characters the sign asked the font service for.
+    int glyphs = 0;
+};
+
+class SignRecorder {
+public:
+    // arguments: the sign's command line after its name, in CP932.
+    SignRecorder(pc::FontService font, std::vector<std::string> arguments);
+
+    // Powers the PC on and runs the sign from its start, calling observer
+    // with the screen after each step, from step 0, until it returns false.
+    // Returns false when the sign ended first (the last step the observer
+    // saw is then the last the sign took).
+    bool run(const std::function<bool(const Step&)>& observer);
+
+private:
+    pc::FontService font_;
+    std::vector<std::string> arguments_;
+};
+
+}  // namespace capture

@@ -1,0 +1,43 @@
+// An animated WebP, lossless, so that every pixel is exact.  libwebp's
+// animation encoder finds the changed rectangle of each frame itself and
+// merges equal frames; it holds the compressed frames until the end, then
+// the file is written at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/capture/picture.h"
+
+struct WebPAnimEncoder;
+
+namespace capture {
+
+class WebpAnimation {
+public:
+    // For pictures of width x height from palette, each pixel scale x scale.
+    // Throws OutputError.
+    WebpAnimation(std::string path, int width, int height, const Palette& palette, int scale);
+    ~WebpAnimation();
+    WebpAnimation(const WebpAnimation&) = delete;
+    WebpAnimation& operator=(const WebpAnimation&) = delete;
+
+    // Shows picture for delay_ms milliseconds.  Throws OutputError.
+    void add(const IndexedPicture& picture, long delay_ms);
+    // Writes the animation to fd (which stays open).  Throws OutputError.
+    void finish(int fd);
+
+private:
+    [[noreturn]] void fail() const;
+
+    std::string path_;
+    int width_;
+    int height_;
+    int scale_;
+    std::vector<std::uint32_t> argb_of_index_;
+    WebPAnimEncoder* encoder_ = nullptr;
+    long timestamp_ms_ = 0;
+};
+
+}  // namespace capture
