@@ -1,6 +1,7 @@
-// A command-line argument of any bytes, in the C and the UTF-8 locale, on its
-// way to code page 932: no fault, no more than two bytes for each byte of the
-// argument, and text the C locale or plain ASCII passes unchanged.
+// A command-line argument of any bytes on its way to code page 932: no
+// fault, no more than two bytes for each byte of the argument, ASCII
+// unchanged, and the same bytes in the C locale as in the UTF-8 one, where
+// the argument is taken as UTF-8 both times.
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -12,16 +13,12 @@
 
 namespace {
 
-const char* current_locale = nullptr;
-
-void use_locale(const char* name)
+std::string in_locale(const char* name, std::string_view argument)
 {
-    if (current_locale != name) {
-        if (std::setlocale(LC_ALL, name) == nullptr) {
-            std::abort();
-        }
-        current_locale = name;
+    if (std::setlocale(LC_ALL, name) == nullptr) {
+        std::abort();
     }
+    return pc::text::argument_to_cp932(argument);
 }
 
 bool ascii(std::string_view text)
@@ -39,17 +36,15 @@ bool ascii(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ravik_fuzz::FuzzInput input(data, size);
-    const bool utf8 = (input.byte() & 1) != 0;
     // DOS passes the argument to the program as a zero-terminated string.
     std::string_view argument = input.rest();
     argument = argument.substr(0, argument.find('\0'));
 
-    use_locale(utf8 ? "C.UTF-8" : "C");
-    const std::string cp932 = pc::text::argument_to_cp932(argument);
-    if (cp932.size() > 2 * argument.size()) {
+    const std::string cp932 = in_locale("C.UTF-8", argument);
+    if (cp932.size() > 2 * argument.size() || (ascii(argument) && cp932 != argument)) {
         std::abort();
     }
-    if ((!utf8 || ascii(argument)) && cp932 != argument) {
+    if (in_locale("C", argument) != cp932) {
         std::abort();
     }
     return 0;
