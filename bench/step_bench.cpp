@@ -99,15 +99,20 @@ void BM_Scanout(benchmark::State& state)
 BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
 
 // One terminal frame: the changed rows of a scanout reduced to cells and
-// encoded for an 80 x 25 terminal in 24-bit colour, one column step apart.
+// encoded for a terminal of the size given in 24-bit colour, one column step
+// apart.  80 x 25 shows the panel in half blocks, 160 x 24 in dots, 240 x 70
+// in dots of 3 x 3 half blocks.
 void BM_TerminalFrameEncode(benchmark::State& state)
 {
+    const auto columns = static_cast<int>(state.range(0));
+    const auto rows = static_cast<int>(state.range(1));
     pc::VirtualClock clock;
     auto board = panel_board(clock);
     pc::terminal::ColourReducer colours(pc::terminal::ColourDepth::truecolour);
     pc::terminal::CellPicture picture;
     pc::terminal::ScreenEncoder encoder(colours);
-    encoder.resize(80, 25);
+    encoder.resize(columns, rows);
+    picture.fit(columns, rows);
     pc::Frame frame;
     std::string out;
     board->vga().scanout(frame);
@@ -131,7 +136,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     }
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_TerminalFrameEncode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerminalFrameEncode)->Args({80, 25})->Args({160, 24})->Args({240, 70})->Unit(benchmark::kMicrosecond);
 
 // The program itself at /w0: a key ends it after a second of real time; the
 // console polls (one a glyph) count the steps.  The monitor is the host

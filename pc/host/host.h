@@ -36,7 +36,8 @@ public:
     // How often the host's display refreshes: the PC presents no more often.
     virtual Clock::duration frame_interval() const { return std::chrono::nanoseconds(1'000'000'000 / 60); }
 
-    // The user closed the window: the PC ends the program with status 0.
+    // The user asked to end the program at once (the window's close
+    // button, a second Ctrl+C): the PC ends it with status 0.
     virtual bool quit_requested() const { return false; }
 
     // Puts the host's screen and input back as they were before the PC

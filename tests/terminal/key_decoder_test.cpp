@@ -110,6 +110,18 @@ TEST(KeyDecoder, CodesQueueUntilRead)
     EXPECT_EQ(drain(decoder), (Codes{'b', 0, 0x4B, 'c'}));
 }
 
+// Ctrl+C is counted as it is typed, read or not; Ctrl+@ (00h 03h) is not
+// one.
+TEST(KeyDecoder, CountsCtrlC)
+{
+    KeyDecoder decoder = make_decoder();
+    decoder.feed(std::string("a\x03\0", 3), 0ms);
+    EXPECT_EQ(decoder.ctrl_c_count(), 1);
+    EXPECT_EQ(drain(decoder), (Codes{'a', 0x03, 0, 0x03}));
+    decoder.feed("\x1b[A\x03", 1ms);
+    EXPECT_EQ(decoder.ctrl_c_count(), 2);
+}
+
 TEST(KeyDecoder, LocaleTextBecomesCp932OnceComplete)
 {
     ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);

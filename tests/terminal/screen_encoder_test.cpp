@@ -14,6 +14,7 @@
 namespace pc::terminal {
 namespace {
 
+using testing::Behaviour;
 using testing::VtScreen;
 
 constexpr std::uint32_t BLACK = 0x000000;
@@ -65,10 +66,19 @@ Frame panel_frame(const std::vector<std::vector<bool>>& lit)
 
 // The encoder with its colours and a terminal of the same size.
 struct Screen {
-    Screen(int columns, int rows, ColourDepth depth = ColourDepth::truecolour)
-        : reducer(depth), encoder(reducer), terminal(columns, rows)
+    Screen(int columns, int rows, ColourDepth depth = ColourDepth::truecolour, Behaviour behaviour = testing::XTERM)
+        : reducer(depth), encoder(reducer), terminal(columns, rows, behaviour)
+    {
+        resize(columns, rows);
+    }
+
+    // The terminal changes size: its contents are then anything at all.
+    void resize(int columns, int rows)
     {
         encoder.resize(columns, rows);
+        picture.fit(columns, rows);
+        terminal = VtScreen(columns, rows, terminal.behaviour());
+        terminal.scribble();
     }
 
     // Shows frame; returns the bytes that took.
@@ -91,8 +101,9 @@ struct Screen {
     std::string last;
 };
 
-// The terminal shows picture centred as (left, top), blank elsewhere.
-void expect_shows(const Screen& screen, int left, int top)
+// The terminal shows the picture with its top-left cell at (left, top),
+// blank elsewhere.
+void expect_shows_at(const Screen& screen, int left, int top)
 {
     const CellPicture& picture = screen.picture;
     for (int row = 0; row < screen.terminal.rows(); ++row) {
@@ -106,6 +117,13 @@ void expect_shows(const Screen& screen, int left, int top)
             ASSERT_EQ(got.lower, wanted.lower) << "cell " << column << "," << row;
         }
     }
+}
+
+// The same, centred.
+void expect_shows(const Screen& screen)
+{
+    expect_shows_at(screen, (screen.terminal.columns() - screen.picture.columns()) / 2,
+                    (screen.terminal.rows() - screen.picture.rows()) / 2);
 }
 
 TEST(BlockColour, MostPixelsWinAndTiesGoToTheLowestColour)
@@ -157,27 +175,113 @@ TEST(CellPicture, OnlyRowsMarkedChangedAreReread)
     picture.update(frame, reducer);
     std::fill(frame.rgb.begin(), frame.rgb.end(), LED_ON);
     std::fill(frame.row_changed.begin(), frame.row_changed.end(), 0);
-    frame.row_changed[17] = 1;  // in block row 2: cell row 1
+    frame.row_changed[17] = 1;  // in block row 2, the upper half of cell row 1
     picture.update(frame, reducer);
-    EXPECT_EQ(picture.at(0, 0).upper, block_id(0, 0));
-    EXPECT_EQ(picture.at(0, 1), (Cell{LED_ON, LED_ON}));
+    EXPECT_EQ(picture.at(0, 0), (Cell{block_id(0, 0), block_id(0, 1)}));
+    EXPECT_EQ(picture.at(0, 1), (Cell{LED_ON, block_id(0, 3)}));
+}
+
+TEST(CellPicture, TheLargestScaleThatFits)
+{
+    struct Case {
+        BlockRect crop;
+        int columns, rows, scale;
+    };
+    const BlockRect panel{0, 20, 80, 16};
+    const Case cases[] = {
+        {panel, 80, 25, 1},   {panel, 160, 24, 2},  {panel, 240, 70, 3},  {panel, 159, 50, 1},
+        {panel, 200, 15, 1},  {panel, 40, 10, 1},   {panel, 1000, 500, 8}, {BlockRect{0, 0, 3, 1}, 20, 2, 4},
+        {BlockRect{}, 80, 25, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitting_scale(c.crop, c.columns, c.rows), c.scale) << c.columns << "x" << c.rows;
+    }
+}
+
+TEST(CellPicture, CropsToTheBlocksThatAreNotBlack)
+{
+    ColourReducer reducer(ColourDepth::truecolour);
+    CellPicture picture;
+    // Two coloured blocks and, between them, a block whose few coloured
+    // pixels lose to black.
+    Frame frame = make_frame(80, 64, [](int x, int y) {
+        const int bx = x / 8;
+        const int by = y / 8;
+        if ((bx == 2 && by == 1) || (bx == 6 && by == 4)) {
+            return LED_ON;
+        }
+        return bx == 8 && by == 2 && x % 8 == 0 ? LED_OFF : BLACK;
+    });
+    picture.update(frame, reducer);
+    EXPECT_EQ(picture.crop(), (BlockRect{2, 1, 5, 4}));
+    EXPECT_EQ(picture.columns(), 5);
+    EXPECT_EQ(picture.rows(), 2);
+    EXPECT_EQ(picture.at(0, 0), (Cell{LED_ON, BLACK}));
+    EXPECT_EQ(picture.at(4, 1), (Cell{BLACK, LED_ON}));
+
+    // Once the picture is black throughout it is shown whole.
+    std::fill(frame.rgb.begin(), frame.rgb.end(), BLACK);
+    picture.update(frame, reducer);
+    EXPECT_EQ(picture.crop(), (BlockRect{0, 0, 10, 8}));
+}
+
+// Two lit blocks side by side at each scale, read back as pixels of half a
+// cell: a dot with a gap from scale 2 on, round from 5.
+TEST(CellPicture, EachBlockADotWithAGap)
+{
+    struct Case {
+        int scale;
+        std::vector<std::string> block;  // one block's pixels, X the dot
+    };
+    const Case cases[] = {
+        {1, {"X"}},
+        {3, {"XX.", "XX.", "..."}},
+        {5, {".XX..", "XXXX.", "XXXX.", ".XX..", "....."}},
+        {8, {"..XXX...", ".XXXXX..", "XXXXXXX.", "XXXXXXX.", "XXXXXXX.", ".XXXXX..", "..XXX...", "........"}},
+    };
+    for (const Case& c : cases) {
+        ColourReducer reducer(ColourDepth::truecolour);
+        CellPicture picture;
+        picture.fit(2 * c.scale, c.scale);
+        picture.update(block_frame(2, 1, [](int, int) { return LED_ON; }), reducer);
+        ASSERT_EQ(picture.scale(), c.scale);
+        ASSERT_EQ(picture.columns(), 2 * c.scale);
+        for (int y = 0; y < c.scale; ++y) {
+            std::string line;
+            for (int x = 0; x < 2 * c.scale; ++x) {
+                const Cell cell = picture.at(x, y / 2);
+                const TermColour colour = y % 2 == 0 ? cell.upper : cell.lower;
+                line += colour == LED_ON ? 'X' : colour == BLACK ? '.' : '?';
+            }
+            const std::string& row = c.block[static_cast<std::size_t>(y)];
+            EXPECT_EQ(line, row + row) << "scale " << c.scale << ", line " << y;
+        }
+    }
+    // At scale 2 a dot is one glyph, and the cell beside it the gap.
+    ColourReducer reducer(ColourDepth::truecolour);
+    CellPicture picture;
+    picture.fit(4, 2);
+    picture.update(block_frame(2, 1, [](int bx, int) { return bx == 0 ? LED_ON : LED_OFF; }), reducer);
+    ASSERT_EQ(picture.scale(), 2);
+    EXPECT_EQ(picture.at(0, 0), (Cell{LED_ON, BLACK, true}));
+    EXPECT_EQ(picture.at(1, 0), (Cell{BLACK, BLACK}));
+    EXPECT_EQ(picture.at(2, 0), (Cell{LED_OFF, BLACK, true}));
 }
 
 TEST(ScreenEncoder, CentresASmallPictureWithBlankMargins)
 {
-    Screen screen(10, 7);
-    screen.terminal.scribble();
+    Screen screen(7, 5);
     screen.show(block_frame(4, 4, block_id));  // 4 x 2 cells
-    expect_shows(screen, 3, 2);
-    EXPECT_EQ(screen.seen(3, 2), (Cell{block_id(0, 0), block_id(0, 1)}));
-    EXPECT_EQ(screen.seen(6, 3), (Cell{block_id(3, 2), block_id(3, 3)}));
+    expect_shows_at(screen, 1, 1);
+    EXPECT_EQ(screen.seen(1, 1), (Cell{block_id(0, 0), block_id(0, 1)}));
+    EXPECT_EQ(screen.seen(4, 2), (Cell{block_id(3, 2), block_id(3, 3)}));
 }
 
 TEST(ScreenEncoder, CropsALargePictureAroundItsMiddle)
 {
     Screen screen(40, 10);
     screen.show(block_frame(80, 60, block_id));  // 80 x 30 cells
-    expect_shows(screen, -20, -10);
+    expect_shows_at(screen, -20, -10);
     EXPECT_EQ(screen.seen(0, 0).upper, block_id(20, 20));
     EXPECT_EQ(screen.seen(39, 9).lower, block_id(59, 39));
 }
@@ -196,31 +300,22 @@ TEST(ScreenEncoder, WritesOnlyWhatChanged)
         }
     }
     EXPECT_LE(screen.show(frame), 30U) << screen.last;
-    expect_shows(screen, 0, 0);
-}
-
-TEST(ScreenEncoder, RedrawsEverythingAfterAResize)
-{
-    Screen screen(20, 6);
-    const Frame frame = block_frame(8, 4, block_id);
-    screen.show(frame);
-    screen.encoder.resize(12, 4);
-    screen.terminal = VtScreen(12, 4);
-    screen.terminal.scribble();
-    screen.show(frame);
-    expect_shows(screen, 2, 1);
+    expect_shows_at(screen, 0, 0);
 }
 
 // Rows moved left by k cells go out as DCH plus the cells that came in, with
-// the picture filling the terminal's width or leaving a right margin.
+// the picture filling the terminal's width or leaving a right margin, on
+// terminals that erase in either background.
 TEST(ScreenEncoder, ShiftedRowsUseDeleteCharacter)
 {
     struct Case {
         int terminal_columns;
         int shift_cells;
+        Behaviour behaviour;
     };
-    for (const Case c : {Case{24, 1}, Case{24, 3}, Case{30, 1}, Case{30, 5}}) {
-        Screen screen(c.terminal_columns, 4);
+    for (const Case c : {Case{24, 1, testing::XTERM}, Case{24, 3, testing::XTERM}, Case{30, 1, testing::XTERM}, Case{30, 5, testing::XTERM},
+                         Case{24, 3, testing::NO_BACK_COLOUR_ERASE}, Case{30, 5, testing::NO_BACK_COLOUR_ERASE}}) {
+        Screen screen(c.terminal_columns, 4, ColourDepth::truecolour, c.behaviour);
         std::mt19937 random(7);
         std::vector<std::uint32_t> pattern(64);
         for (auto& p : pattern) {
@@ -231,8 +326,7 @@ TEST(ScreenEncoder, ShiftedRowsUseDeleteCharacter)
         };
         screen.show(scrolled(0));
         const std::size_t bytes = screen.show(scrolled(c.shift_cells));
-        const int left = (c.terminal_columns - 24) / 2;
-        expect_shows(screen, left, 0);
+        expect_shows_at(screen, (c.terminal_columns - 24) / 2, 0);
         const std::string dch = "\x1b[" + (c.shift_cells > 1 ? std::to_string(c.shift_cells) : std::string()) + "P";
         EXPECT_NE(screen.last.find(dch), std::string::npos) << c.terminal_columns << " by " << c.shift_cells;
         // Per row: a move, DCH, the new cells; far less than a repaint.
@@ -240,17 +334,125 @@ TEST(ScreenEncoder, ShiftedRowsUseDeleteCharacter)
     }
 }
 
+std::vector<std::vector<bool>> random_lit(unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<std::vector<bool>> lit(16, std::vector<bool>(80));
+    for (auto& row : lit) {
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            row[column] = random() % 3 == 0;
+        }
+    }
+    return lit;
+}
+
+// The LED panel at the sizes a terminal has: today's 80 x 25, every LED a
+// dot at 160 x 24, and the full width at 240 x 70.
+TEST(ScreenEncoder, ThePanelAtEachSize)
+{
+    const auto lit = random_lit(3);
+    const Frame frame = panel_frame(lit);
+
+    Screen small(80, 25);
+    small.show(frame);
+    EXPECT_EQ(small.picture.scale(), 1);
+    expect_shows_at(small, 0, 8);
+
+    Screen dots(160, 24);
+    dots.show(frame);
+    ASSERT_EQ(dots.picture.scale(), 2);
+    expect_shows_at(dots, 0, 4);
+    for (int row = 0; row < 16; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            const TermColour led = lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ? LED_ON : LED_OFF;
+            ASSERT_EQ(dots.seen(2 * column, 4 + row), (Cell{led, BLACK, true})) << column << "," << row;
+            ASSERT_EQ(dots.seen(2 * column + 1, 4 + row), (Cell{BLACK, BLACK})) << column << "," << row;
+        }
+    }
+
+    Screen wide(240, 70);
+    wide.show(frame);
+    EXPECT_EQ(wide.picture.scale(), 3);
+    EXPECT_EQ(wide.picture.columns(), 240);
+    EXPECT_EQ(wide.picture.rows(), 24);
+    expect_shows_at(wide, 0, 23);
+}
+
+// A resize clears the terminal's screen (or leaves anything on it): each
+// size in turn is drawn whole from the picture there is, before the next
+// frame comes.
+TEST(ScreenEncoder, RedrawsAfterAResizeInEitherDirection)
+{
+    Screen screen(80, 25);
+    screen.show(panel_frame(random_lit(4)));
+    struct Size {
+        int columns, rows, scale;
+    };
+    for (const Size size : {Size{160, 24, 2}, Size{240, 70, 3}, Size{160, 50, 2}, Size{80, 25, 1}, Size{40, 10, 1},
+                            Size{240, 70, 3}}) {
+        screen.resize(size.columns, size.rows);
+        std::string out;
+        screen.encoder.encode(screen.picture, out);
+        screen.terminal.feed(out);
+        EXPECT_EQ(screen.picture.scale(), size.scale);
+        expect_shows(screen);
+        if (::testing::Test::HasFailure()) {
+            FAIL() << "at " << size.columns << "x" << size.rows;
+        }
+    }
+}
+
+// With 16 colours a lit LED (bright red) is never a background, which the
+// Linux console would show in the unlit LED's red; nor with 8 colours,
+// where bright backgrounds do not exist.
+TEST(ScreenEncoder, BrightColoursGoInFrontOnTheLinuxConsole)
+{
+    struct Size {
+        int columns, rows;
+    };
+    for (const Size size : {Size{80, 25}, Size{160, 24}, Size{240, 70}}) {
+        Screen screen(size.columns, size.rows, ColourDepth::ansi16, testing::LINUX_CONSOLE);
+        auto lit = random_lit(5);
+        screen.show(panel_frame(lit));
+        for (int step = 0; step < 5; ++step) {
+            for (auto& row : lit) {
+                row.erase(row.begin());
+                row.push_back(step % 2 == 0);
+            }
+            screen.show(panel_frame(lit));
+        }
+        expect_shows(screen);
+        if (::testing::Test::HasFailure()) {
+            FAIL() << "at " << size.columns << "x" << size.rows;
+        }
+    }
+    // A bright colour over a normal one and under it, alone, and over the
+    // default background (the lower half of a last row of odd height).
+    Screen screen(3, 2, ColourDepth::ansi16, testing::LINUX_CONSOLE);
+    const std::uint32_t blocks[3][3] = {{LED_ON, LED_OFF, LED_ON}, {LED_OFF, LED_ON, LED_ON}, {0xFFFFFF, 0x00AA00, 0x5555FF}};
+    screen.show(block_frame(3, 3, [&](int bx, int by) { return blocks[by][bx]; }));
+    expect_shows(screen);
+    EXPECT_EQ(screen.seen(2, 1), (Cell{nearest_ansi16(0x5555FF), DEFAULT_COLOUR}));
+}
+
 // The sign at 50 column steps a second: every frame moves the panel one
-// cell left and brings a new column in at the right.
+// LED left and brings a new column in at the right, on terminals that erase
+// in either background.
 TEST(ScreenEncoder, ScrollingPanelStaysWithinItsByteBudget)
 {
     struct Case {
         ColourDepth depth;
         int columns, rows;
+        std::size_t most_bytes;
+        Behaviour behaviour;
     };
-    for (const Case c : {Case{ColourDepth::truecolour, 80, 25}, Case{ColourDepth::truecolour, 100, 40},
-                         Case{ColourDepth::xterm256, 80, 25}, Case{ColourDepth::ansi16, 80, 30}}) {
-        Screen screen(c.columns, c.rows, c.depth);
+    for (const Case c : {Case{ColourDepth::truecolour, 80, 25, 700, testing::XTERM}, Case{ColourDepth::truecolour, 100, 40, 700, testing::XTERM},
+                         Case{ColourDepth::xterm256, 80, 25, 700, testing::XTERM}, Case{ColourDepth::ansi16, 80, 30, 700, testing::XTERM},
+                         Case{ColourDepth::truecolour, 160, 24, 1200, testing::XTERM}, Case{ColourDepth::ansi16, 160, 24, 1200, testing::XTERM},
+                         Case{ColourDepth::truecolour, 240, 70, 1200, testing::XTERM},
+                         Case{ColourDepth::truecolour, 100, 40, 700, testing::NO_BACK_COLOUR_ERASE},
+                         Case{ColourDepth::truecolour, 160, 24, 1200, testing::NO_BACK_COLOUR_ERASE}}) {
+        Screen screen(c.columns, c.rows, c.depth, c.behaviour);
         std::mt19937 random(1);
         std::vector<std::vector<bool>> lit(16, std::vector<bool>(80));
         screen.show(panel_frame(lit));
@@ -266,10 +468,11 @@ TEST(ScreenEncoder, ScrollingPanelStaysWithinItsByteBudget)
             most = std::max(most, bytes);
             total += bytes;
         }
-        expect_shows(screen, (c.columns - 80) / 2, (c.rows - 30) / 2);
-        EXPECT_LE(most, 700U);
-        std::printf("depth %d, %dx%d: %zu bytes per step at most, %zu bytes/s at 50 steps/s\n",
-                    static_cast<int>(c.depth), c.columns, c.rows, most, total * 50 / steps);
+        expect_shows(screen);
+        EXPECT_LE(most, c.most_bytes);
+        std::printf("depth %d, %dx%d%s: %zu bytes per step at most, %zu bytes/s at 50 steps/s\n",
+                    static_cast<int>(c.depth), c.columns, c.rows, c.behaviour.back_colour_erase ? "" : " without BCE", most,
+                    total * 50 / steps);
     }
 }
 

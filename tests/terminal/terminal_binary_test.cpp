@@ -86,8 +86,9 @@ public:
         return output_of("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
     }
 
-    // The pane's lines with their SGR colours.
-    std::string capture() const { return tmux("capture-pane -p -e"); }
+    // The pane's lines with their SGR colours, and their trailing spaces,
+    // which may be coloured cells.
+    std::string capture() const { return tmux("capture-pane -p -e -N"); }
 
     std::string format(const std::string& name) const { return tmux("display-message -p '#{" + name + "}'"); }
 
@@ -113,10 +114,10 @@ protected:
         binary_ = binary;
     }
 
-    std::string run_line() const
+    std::string run_line(const std::string& step = "/w20000") const
     {
         return "LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor " + quoted(binary_) + " \"$(printf "
-               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" /w20000";
+               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" " + step;
     }
 
     std::string binary_;
@@ -172,8 +173,12 @@ std::vector<bool> rows_with_led_colour(const std::string& capture)
     return rows;
 }
 
-// The 80 x 30 picture cropped to 25 rows keeps cell rows 2-26, so the
-// panel's cell rows 10-17 (scanlines 160-287) land on pane rows 8-15.
+// A bool, not the vector's proxy: a lambda returning rows[8] would hand
+// out a reference into a vector gone by then.
+bool led_in_row(const std::string& capture, std::size_t row) { return rows_with_led_colour(capture)[row]; }
+
+// The picture is cropped to the panel, 80 x 8 cells in half blocks at
+// 80 x 25, centred on pane rows 8-15.
 TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
 {
     for (const char* key : {"x", "C-c"}) {
@@ -198,6 +203,77 @@ TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
             EXPECT_FALSE(led) << pane.capture();
         }
     }
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::size_t dots_in(const std::string& line)
+{
+    std::size_t count = 0;
+    for (std::size_t at = line.find("\u25CF"); at != std::string::npos; at = line.find("\u25CF", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The pane grows to 160 x 24, where every LED is a dot (rows 4-19, 80 dots
+// each), and shrinks back to 80 x 25 and today's half blocks; each time
+// the picture is redrawn whole, at once, though the step is 71 minutes.
+TEST_F(TerminalBinary, RedrawsAtTheNewSizeAfterAResize)
+{
+    Tmux pane(run_line("/w-1") + "\n");
+    ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
+
+    pane.tmux("resize-window -x 160 -y 24");
+    const auto dots_shown = [&] {
+        const auto lines = lines_of(pane.tmux("capture-pane -p"));
+        for (std::size_t row = 0; row < 24; ++row) {
+            const std::size_t wanted = row >= 4 && row < 20 ? 80 : 0;
+            if ((row < lines.size() ? dots_in(lines[row]) : 0) != wanted) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(eventually(dots_shown)) << pane.tmux("capture-pane -p");
+
+    pane.tmux("resize-window -x 80 -y 25");
+    const auto half_blocks_shown = [&] {
+        const auto rows = rows_with_led_colour(pane.capture());
+        for (int row = 0; row < 25; ++row) {
+            if (rows[static_cast<std::size_t>(row)] != (row >= 8 && row <= 15)) {
+                return false;
+            }
+        }
+        return pane.tmux("capture-pane -p").find("\u25CF") == std::string::npos;
+    };
+    EXPECT_TRUE(eventually(half_blocks_shown)) << pane.capture();
+}
+
+// At /w-1 a step pauses for 71 minutes, and the program reads no key till
+// then: the first Ctrl+C waits to be read, the second ends it at once.
+TEST_F(TerminalBinary, ASecondCtrlCEndsAtOnce)
+{
+    Tmux pane(run_line("/w-1") + "\necho $? > status\n");
+    ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
+    pane.tmux("send-keys C-c");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.has("status"));
+    EXPECT_EQ(pane.format("alternate_on"), "1\n");
+
+    pane.tmux("send-keys C-c");
+    ASSERT_TRUE(eventually([&] { return pane.has("status") && !read_file(pane.file("status")).empty(); }));
+    EXPECT_EQ(read_file(pane.file("status")), "0\n");
+    EXPECT_EQ(pane.format("alternate_on"), "0\n");
+    EXPECT_EQ(pane.format("cursor_flag"), "1\n");
 }
 
 TEST_F(TerminalBinary, TerminationBySignalRestoresTheTerminal)

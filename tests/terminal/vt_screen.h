@@ -1,7 +1,10 @@
 // A small terminal for the tests: just the part of a VT/xterm that the
 // screen encoder may use (CUP, CUF, DCH, ED, SGR colours, " ", "▀", "▄", "█",
-// and the wrap pending after the last column), so a test can feed it the
-// encoder's bytes and look at the cells a real terminal would show.
+// "●", and the wrap pending after the last column), so a test can feed it
+// the encoder's bytes and look at the cells a real terminal would show.
+// It behaves as xterm does, or as terminals that differ: the Linux console
+// takes the bright backgrounds for the normal ones, and some terminals
+// erase in the default background instead of the SGR one.
 #pragma once
 
 #include <algorithm>
@@ -20,9 +23,24 @@ inline constexpr TermColour DEFAULT_FOREGROUND = 0xFE000000;
 // What a glyph the encoder never writes shows.
 inline constexpr TermColour GARBAGE = 0xFD000000;
 
+struct Behaviour {
+    // SGR 100-107 set bright backgrounds; the Linux console takes them for
+    // 40-47.
+    bool bright_backgrounds = true;
+    // Back-colour erase: the cells DCH and ED blank take the SGR
+    // background, not the default one.
+    bool back_colour_erase = true;
+};
+inline constexpr Behaviour XTERM{true, true};
+inline constexpr Behaviour LINUX_CONSOLE{false, true};
+inline constexpr Behaviour NO_BACK_COLOUR_ERASE{true, false};
+
 class VtScreen {
 public:
-    VtScreen(int columns, int rows) : columns_(columns), rows_(rows), cells_(columns * rows) {}
+    VtScreen(int columns, int rows, Behaviour behaviour = XTERM)
+        : columns_(columns), rows_(rows), cells_(columns * rows), behaviour_(behaviour)
+    {
+    }
 
     // Fills the screen with something the encoder must clear.
     void scribble()
@@ -55,6 +73,9 @@ public:
             } else if (bytes.substr(i, 3) == "\u2588") {
                 put('F');
                 i += 3;
+            } else if (bytes.substr(i, 3) == "\u25CF") {
+                put('D');
+                i += 3;
             } else {
                 put('?');
                 i += 1;
@@ -71,12 +92,16 @@ public:
         case 'U': return Cell{g.foreground, g.background};
         case 'L': return Cell{g.background, g.foreground};
         case 'F': return Cell{g.foreground, g.foreground};
+        case 'D':
+            return g.foreground == g.background ? Cell{g.background, g.background}
+                                                : Cell{g.foreground, g.background, true};
         default: return Cell{GARBAGE, GARBAGE};
         }
     }
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
+    Behaviour behaviour() const { return behaviour_; }
 
 private:
     struct Glyph {
@@ -84,6 +109,8 @@ private:
         TermColour foreground = DEFAULT_FOREGROUND;
         TermColour background = DEFAULT_COLOUR;
     };
+
+    Glyph blank() const { return Glyph{' ', foreground_, behaviour_.back_colour_erase ? background_ : DEFAULT_COLOUR}; }
 
     void put(char symbol)
     {
@@ -131,18 +158,17 @@ private:
             wrap_pending_ = false;
             break;
         case 'P': {
-            // Delete at the cursor; blanks in the current background (xterm's
-            // back-colour erase) come in at the right.
+            // Delete at the cursor; blanks come in at the right.
             Glyph* line = cells_.data() + static_cast<std::size_t>(row_ * columns_);
             const int k = std::min(first, columns_ - column_);
             std::copy(line + column_ + k, line + columns_, line + column_);
-            std::fill(line + columns_ - k, line + columns_, Glyph{' ', foreground_, background_});
+            std::fill(line + columns_ - k, line + columns_, blank());
             wrap_pending_ = false;
             break;
         }
         case 'J':
             if (n[0] == 2) {
-                std::fill(cells_.begin(), cells_.end(), Glyph{' ', foreground_, background_});
+                std::fill(cells_.begin(), cells_.end(), blank());
             }
             break;
         case 'm': sgr(n); break;
@@ -164,7 +190,7 @@ private:
             } else if (p >= 40 && p <= 47) {
                 background_ = static_cast<TermColour>(p - 40);
             } else if (p >= 100 && p <= 107) {
-                background_ = static_cast<TermColour>(p - 100 + 8);
+                background_ = static_cast<TermColour>(p - 100 + (behaviour_.bright_backgrounds ? 8 : 0));
             } else if (p == 39) {
                 foreground_ = DEFAULT_FOREGROUND;
             } else if (p == 49) {
@@ -188,6 +214,7 @@ private:
     std::vector<Glyph> cells_;
     int row_ = 0;
     int column_ = 0;
+    Behaviour behaviour_;
     bool wrap_pending_ = false;
     TermColour foreground_ = DEFAULT_FOREGROUND;
     TermColour background_ = DEFAULT_COLOUR;

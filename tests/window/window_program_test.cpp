@@ -166,6 +166,25 @@ TEST_F(WindowProgram, RedrawsAndClosesDuringALongPause)
     EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// Ctrl+C is a key that the program reads only after a step; the second one
+// ends it at once.
+TEST_F(WindowProgram, ASecondCtrlCEndsDuringALongPause)
+{
+    ASSERT_NO_FATAL_FAILURE(start(ENDLESS_STEP));
+    ASSERT_EQ(panel_shown(0, 1280, Lit::ANY), "");
+    if (!ravik_test::xdotool(xvfb_.display(), {"windowfocus", "--sync", std::to_string(window_)})) {
+        GTEST_SKIP() << "xdotool is not installed";
+    }
+    ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(), {"key", "ctrl+c"}));
+    EXPECT_FALSE(ended(500ms).has_value()) << "the first Ctrl+C ended the pause";
+    ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(), {"key", "ctrl+c"}));
+    const std::optional<int> status = ended(20s);
+    ASSERT_TRUE(status.has_value()) << "the second Ctrl+C did not end the pause";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(client_->find_window("ravik", 0ms), 0u);
+}
+
 TEST_F(WindowProgram, QuitSignalsCloseTheWindowAndEndTheProgramByTheSignal)
 {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {

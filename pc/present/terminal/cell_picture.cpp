@@ -149,19 +149,38 @@ std::uint32_t block_colour_by_number(const Frame& frame, int x, int y)
     return best_rgb;
 }
 
+int fitting_scale(const BlockRect& crop, int columns, int rows)
+{
+    if (crop.columns <= 0 || crop.rows <= 0) {
+        return 1;
+    }
+    // A block is scale columns wide and scale half cells high.
+    const int scale = std::min(columns / crop.columns, 2 * rows / crop.rows);
+    return std::clamp(scale, 1, MAX_SCALE);
+}
+
+void CellPicture::fit(int columns, int rows)
+{
+    screen_columns_ = std::max(columns, 0);
+    screen_rows_ = std::max(rows, 0);
+    lay_out();
+}
+
 void CellPicture::update(const Frame& frame, ColourReducer& reducer)
 {
     const bool resized = frame.width != pixel_width_ || frame.height != pixel_height_;
     if (resized) {
         pixel_width_ = frame.width;
         pixel_height_ = frame.height;
-        columns_ = ceil_div(frame.width, BLOCK_PIXELS);
-        rows_ = ceil_div(ceil_div(frame.height, BLOCK_PIXELS), BLOCKS_PER_CELL);
-        cells_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
+        block_columns_ = ceil_div(frame.width, BLOCK_PIXELS);
+        block_rows_ = ceil_div(frame.height, BLOCK_PIXELS);
+        blocks_.assign(static_cast<std::size_t>(block_columns_ * block_rows_), Block{});
+        spans_.assign(static_cast<std::size_t>(block_rows_), Span{});
     }
+    black_ = reducer.reduce(0x000000);
     // Without the scanout's word on what changed, blocks are compared with
     // the pixels last reduced, which must then be the whole picture's.
-    const bool groups_known = frame.group_changed.size() == static_cast<std::size_t>(columns_) *
+    const bool groups_known = frame.group_changed.size() == static_cast<std::size_t>(block_columns_) *
                                                                 static_cast<std::size_t>(frame.height);
     bool reduce_all = resized;
     if (groups_known) {
@@ -171,32 +190,122 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
         seen_valid_ = true;
         reduce_all = true;
     }
-    const int cell_pixels = BLOCK_PIXELS * BLOCKS_PER_CELL;
-    for (int row = 0; row < rows_; ++row) {
-        const int top = row * cell_pixels;
-        const int bottom = std::min(top + cell_pixels, frame.height);
+    for (int block_row = 0; block_row < block_rows_; ++block_row) {
+        const int top = block_row * BLOCK_PIXELS;
+        const int bottom = std::min(top + BLOCK_PIXELS, frame.height);
         const bool changed =
             resized || std::any_of(frame.row_changed.begin() + top, frame.row_changed.begin() + bottom,
                                    [](std::uint8_t c) { return c != 0; });
         if (!changed) {
             continue;
         }
-        const int lower_top = top + BLOCK_PIXELS;
-        for (int column = 0; column < columns_; ++column) {
-            Cell& cell = cells_[static_cast<std::size_t>(row * columns_ + column)];
-            const int x = column * BLOCK_PIXELS;
+        for (int block_column = 0; block_column < block_columns_; ++block_column) {
+            const int x = block_column * BLOCK_PIXELS;
             if (reduce_all || block_changed(frame, x, top, groups_known)) {
-                cell.upper = reducer.reduce(colour_of(frame, x, top, groups_known));
-            }
-            // A picture with an odd number of block rows leaves the last
-            // cell's lower half to the margin.
-            if (lower_top >= frame.height) {
-                cell.lower = DEFAULT_COLOUR;
-            } else if (reduce_all || block_changed(frame, x, lower_top, groups_known)) {
-                cell.lower = reducer.reduce(colour_of(frame, x, lower_top, groups_known));
+                const std::uint32_t rgb = colour_of(frame, x, top, groups_known);
+                blocks_[static_cast<std::size_t>(block_row * block_columns_ + block_column)] =
+                    Block{reducer.reduce(rgb), rgb == 0};
             }
         }
+        measure_row(block_row);
     }
+    lay_out();
+}
+
+void CellPicture::measure_row(int block_row)
+{
+    const Block* row = blocks_.data() + static_cast<std::size_t>(block_row * block_columns_);
+    Span span;
+    while (span.first < block_columns_ && row[span.first].black) {
+        ++span.first;
+    }
+    span.end = block_columns_;
+    while (span.end > span.first && row[span.end - 1].black) {
+        --span.end;
+    }
+    spans_[static_cast<std::size_t>(block_row)] = span;
+}
+
+void CellPicture::lay_out()
+{
+    BlockRect crop{block_columns_, block_rows_, 0, 0};
+    int right = 0;
+    int bottom = 0;
+    for (int block_row = 0; block_row < block_rows_; ++block_row) {
+        const Span& span = spans_[static_cast<std::size_t>(block_row)];
+        if (span.first == span.end) {
+            continue;
+        }
+        crop.left = std::min(crop.left, span.first);
+        right = std::max(right, span.end);
+        crop.top = std::min(crop.top, block_row);
+        bottom = block_row + 1;
+    }
+    if (bottom == 0) {
+        crop = BlockRect{0, 0, block_columns_, block_rows_};
+    } else {
+        crop.columns = right - crop.left;
+        crop.rows = bottom - crop.top;
+    }
+    const int scale = fitting_scale(crop, screen_columns_, screen_rows_);
+    if (crop == crop_ && scale == scale_ && !disc_.empty()) {
+        return;
+    }
+    crop_ = crop;
+    scale_ = scale;
+    columns_ = crop.columns * scale;
+    rows_ = ceil_div(crop.rows * scale, 2);
+
+    // The disc fitted into the top-left (scale - 1) squared pixels: those
+    // whose centre lies within its radius.  At scale 1 the block is one
+    // pixel, all of it its colour.
+    disc_.assign(static_cast<std::size_t>(scale * scale), 0);
+    if (scale == 1) {
+        disc_[0] = 1;
+        return;
+    }
+    const int diameter = scale - 1;
+    for (int y = 0; y < diameter; ++y) {
+        for (int x = 0; x < diameter; ++x) {
+            // Twice the distance from the disc's centre, to stay in integers.
+            const int dx = 2 * x + 1 - diameter;
+            const int dy = 2 * y + 1 - diameter;
+            disc_[static_cast<std::size_t>(y * scale + x)] = dx * dx + dy * dy <= diameter * diameter ? 1 : 0;
+        }
+    }
+}
+
+TermColour CellPicture::pixel(int x, int y) const
+{
+    if (scale_ == 1) {
+        return blocks_[static_cast<std::size_t>((crop_.top + y) * block_columns_ + crop_.left + x)].colour;
+    }
+    const int block_column = crop_.left + x / scale_;
+    const int block_row = crop_.top + y / scale_;
+    const Block& block = blocks_[static_cast<std::size_t>(block_row * block_columns_ + block_column)];
+    if (block.black || disc_[static_cast<std::size_t>((y % scale_) * scale_ + x % scale_)] == 0) {
+        return black_;
+    }
+    return block.colour;
+}
+
+Cell CellPicture::at(int column, int row) const
+{
+    if (scale_ == 2) {
+        // A whole dot in one cell: the glyph is rounder than a square of
+        // half blocks could be.
+        const Block& block =
+            blocks_[static_cast<std::size_t>((crop_.top + row) * block_columns_ + crop_.left + column / 2)];
+        if (column % 2 != 0 || block.black || block.colour == black_) {
+            return Cell{black_, black_};
+        }
+        return Cell{block.colour, black_, true};
+    }
+    const int lines = crop_.rows * scale_;
+    // An odd number of pixel rows leaves the last cell's lower half to the
+    // margin.
+    const int lower = 2 * row + 1;
+    return Cell{pixel(column, 2 * row), lower < lines ? pixel(column, lower) : DEFAULT_COLOUR};
 }
 
 // Most blocks of a changed row are as they were (a scrolling sign changes
@@ -208,7 +317,7 @@ bool CellPicture::block_changed(const Frame& frame, int x, int y, bool groups_kn
     const int y_end = std::min(y + BLOCK_PIXELS, frame.height);
     if (groups_known) {
         for (int py = y; py < y_end; ++py) {
-            if (frame.group_changed[static_cast<std::size_t>(py * columns_ + x / BLOCK_PIXELS)] != 0) {
+            if (frame.group_changed[static_cast<std::size_t>(py * block_columns_ + x / BLOCK_PIXELS)] != 0) {
                 return true;
             }
         }

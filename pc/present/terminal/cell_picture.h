@@ -1,9 +1,29 @@
-// The VGA picture at terminal resolution.  A character cell shows two 8 x 8
-// pixel blocks, one above the other, as "▀" (U+2580, UPPER HALF BLOCK) with
-// the upper block's colour as foreground and the lower block's as
-// background: 640 x 480 becomes 80 x 30 cells, and each 8 x 8 cell of the
-// LED panel is exactly one block.  A block's colour is the colour most of
-// its pixels have, so the one-pixel gaps between the dots never win.
+// The VGA picture at terminal resolution, as a display filter shows it.
+//
+// The picture is read in blocks of 8 x 8 pixels, each reduced to the
+// colour most of its pixels have (so the one-pixel gaps between the LED
+// panel's dots never win).  Black is taken for the screen's background: the
+// picture is cropped to the smallest rectangle of blocks that holds every
+// block not black (with the sign, just the panel), and that rectangle is
+// drawn at the largest whole scale that fits the terminal, in "pixels" of
+// half a character cell, which are square on a terminal whose cells are
+// twice as high as wide:
+//
+//   scale 1  a block is half a cell: "▀" with the upper block's colour as
+//            foreground and the lower's as background.  640 x 480 is
+//            80 x 30 cells; the panel, 80 x 8 cells, fits 80 x 25.
+//   scale 2  a block is two cells side by side: a round dot "●" (U+25CF)
+//            in its colour on black, and a black cell.  The panel takes
+//            160 x 16 cells.
+//   scale 3+ a block is scale x scale half-cell pixels: a disc of its
+//            colour fills the top-left (scale - 1) x (scale - 1) of them,
+//            the last column and row stay black, as the VGA's dot leaves
+//            its cell's.  At 3 the panel is 240 x 24 cells.  The scale stops
+//            at 8, one half cell per VGA pixel.
+//
+// So a dot has a gap to its neighbours from scale 2 on.  Every block is a
+// dot from then on, whatever the picture shows (a filled area too); only
+// black stays solid.  A picture that is black throughout is shown whole.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +35,15 @@
 namespace pc::terminal {
 
 inline constexpr int BLOCK_PIXELS = 8;
-inline constexpr int BLOCKS_PER_CELL = 2;
+inline constexpr int MAX_SCALE = 8;
 
+// What one character cell shows.  Two half blocks, or with dot set a round
+// dot in upper's colour on lower's.  A dot of one colour is stored as two
+// equal halves, so that equal-looking cells compare equal.
 struct Cell {
     TermColour upper = DEFAULT_COLOUR;
     TermColour lower = DEFAULT_COLOUR;
+    bool dot = false;
 
     bool operator==(const Cell&) const = default;
 };
@@ -31,29 +55,76 @@ std::uint32_t block_colour(const Frame& frame, int x, int y);
 // frame whose RGB is its palette's.
 std::uint32_t block_colour_by_number(const Frame& frame, int x, int y);
 
+// A rectangle of blocks.
+struct BlockRect {
+    int left = 0;
+    int top = 0;
+    int columns = 0;
+    int rows = 0;
+
+    bool operator==(const BlockRect&) const = default;
+};
+
+// The largest scale, 1 to MAX_SCALE, at which crop fits a screen of
+// columns x rows cells; 1 when even that does not fit.
+int fitting_scale(const BlockRect& crop, int columns, int rows);
+
 class CellPicture {
 public:
+    // The terminal's size in cells, which the scale is chosen for.
+    void fit(int columns, int rows);
+
     // Takes the rows of frame marked changed (all of them when its size
-    // differs from the last one) and reduces their blocks to cells.
+    // differs from the last one) and reduces their blocks.
     void update(const Frame& frame, ColourReducer& reducer);
 
+    int scale() const { return scale_; }
+    const BlockRect& crop() const { return crop_; }
+    // The size of the cropped, scaled picture in cells.
     int columns() const { return columns_; }
     int rows() const { return rows_; }
-    const Cell& at(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
+    Cell at(int column, int row) const;
 
 private:
+    struct Block {
+        TermColour colour = DEFAULT_COLOUR;
+        bool black = true;
+    };
+    // The first and one past the last block of a block row that is not
+    // black; equal when all of it is.
+    struct Span {
+        int first = 0;
+        int end = 0;
+    };
+
     // Whether the block at (x, y) differs from when it was last reduced:
     // by the frame's changed groups where known, else by comparing (and
     // remembering) its pixels.
     bool block_changed(const Frame& frame, int x, int y, bool groups_known);
+    void measure_row(int block_row);
+    // Crops and scales again for the blocks and the screen there are now.
+    void lay_out();
+    // The colour of the half-cell pixel (x, y) of the scaled picture.
+    TermColour pixel(int x, int y) const;
 
     int pixel_width_ = 0;
     int pixel_height_ = 0;
+    int block_columns_ = 0;
+    int block_rows_ = 0;
+    std::vector<Block> blocks_;
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> seen_rgb_;  // the pixels each block was reduced from
+    bool seen_valid_ = false;              // false while the frames say what changed
+    TermColour black_ = 0;                 // black at the terminal's depth
+
+    int screen_columns_ = 0;
+    int screen_rows_ = 0;
+    BlockRect crop_;
+    int scale_ = 1;
     int columns_ = 0;
     int rows_ = 0;
-    std::vector<Cell> cells_;
-    std::vector<std::uint32_t> seen_rgb_;  // the pixels each cell was reduced from
-    bool seen_valid_ = false;              // false while the frames say what changed
+    // Which half-cell pixels of a scale x scale block show the dot.
+    std::vector<std::uint8_t> disc_;
 };
 
 }  // namespace pc::terminal

@@ -131,6 +131,11 @@ TermColour ColourReducer::reduce(std::uint32_t rgb)
     return colour;
 }
 
+bool ColourReducer::shows_as_background(TermColour colour) const
+{
+    return depth_ != ColourDepth::ansi16 || colour == DEFAULT_COLOUR || (colour & ANSI_BRIGHT) == 0;
+}
+
 void ColourReducer::append_foreground(std::string& out, TermColour colour) const { append(out, colour, false); }
 
 void ColourReducer::append_background(std::string& out, TermColour colour) const { append(out, colour, true); }

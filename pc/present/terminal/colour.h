@@ -35,6 +35,13 @@ public:
     ColourDepth depth() const { return depth_; }
     TermColour reduce(std::uint32_t rgb);
 
+    // Whether a cell's background can show colour.  With 16 colours the
+    // bright half is safe only as a foreground: the Linux console takes the
+    // bright backgrounds (SGR 100-107) for the normal ones (40-47), and an
+    // 8-colour terminal has none; a bright colour as a background would
+    // show as its normal twin, a lit LED as an unlit one.
+    bool shows_as_background(TermColour colour) const;
+
     // Appends the SGR parameters ("38;2;r;g;b", "48;5;n", "39", ...) that
     // select colour as the foreground or the background.
     void append_foreground(std::string& out, TermColour colour) const;

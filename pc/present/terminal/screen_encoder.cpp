@@ -11,6 +11,11 @@ constexpr std::string_view CSI = "\x1b[";
 constexpr std::string_view UPPER_HALF = "\u2580";
 constexpr std::string_view LOWER_HALF = "\u2584";
 constexpr std::string_view FULL_BLOCK = "\u2588";
+constexpr std::string_view DOT = "\u25CF";
+// What the encoder takes a cell to be when it cannot tell: no picture's
+// cell is this, so it gets written.
+constexpr TermColour UNKNOWN_COLOUR = 0xFE000000;
+constexpr Cell UNKNOWN_CELL{UNKNOWN_COLOUR, UNKNOWN_COLOUR};
 // SGR reset, cursor home, erase the whole display (in the default colours).
 constexpr std::string_view CLEAR = "\x1b[0m\x1b[H\x1b[2J";
 
@@ -76,9 +81,12 @@ void ScreenEncoder::wanted_row(const CellPicture& picture, int row)
 }
 
 // DCH at the picture's left edge pulls everything from there to the screen's
-// right edge left by k cells and lets k blank cells in at the right.  With
-// the SGR background at the default those blanks match the right margin, so
-// the shift is valid whether or not the picture reaches the edge.
+// right edge left by k cells and lets k blank cells in at the right, in the
+// SGR background (most terminals) or the default one (the rest).  Where
+// the picture reaches the right edge those cells are written next anyway,
+// and the background that the pen has may as well stay; where the margin
+// comes in, the background goes to the default first, so that the blanks
+// are margin on any terminal.
 void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::string& out)
 {
     const int start = std::max(picture_left_, 0);
@@ -110,7 +118,8 @@ void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::s
         return;
     }
     move_cursor(row, start, out);
-    if (pen_.background != DEFAULT_COLOUR) {
+    const auto incoming = wanted_.end() - best_k;
+    if (pen_.background != DEFAULT_COLOUR && std::find(incoming, wanted_.end(), Cell{}) != wanted_.end()) {
         out += CSI;
         out += "49m";
         pen_.background = DEFAULT_COLOUR;
@@ -122,7 +131,7 @@ void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::s
     out += 'P';
     Cell* line = shown_row(row);
     std::copy(line + start + best_k, line + columns_, line + start);
-    std::fill(line + columns_ - best_k, line + columns_, Cell{});
+    std::fill(line + columns_ - best_k, line + columns_, pen_.background == DEFAULT_COLOUR ? Cell{} : UNKNOWN_CELL);
 }
 
 void ScreenEncoder::write_changes(int row, std::string& out)
@@ -187,16 +196,26 @@ void ScreenEncoder::move_cursor(int row, int column, std::string& out)
     cursor_column_ = column;
 }
 
-// A cell of one colour is a space in that background, or a full block in
-// that foreground when the pen already has it.  A two-colour cell
-// is "▀" or its mirror "▄", whichever needs fewer colours changed.
+// A dot is "●" in the dot's colour on the gap's.  A cell of one colour is
+// a space in that background, or a full block in that foreground when the
+// pen already has it or no background can show it.  A two-colour cell is
+// "▀" or its mirror "▄": the one that puts a colour no background shows in
+// front, else the one that needs fewer colours changed.
 void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) const
 {
+    if (cell.dot) {
+        set_pen(cell.upper, cell.lower, pen, out);
+        out += DOT;
+        return;
+    }
     if (cell.upper == cell.lower) {
         const TermColour colour = cell.upper;
         if (pen.background == colour) {
             out += ' ';
         } else if (colour != DEFAULT_COLOUR && pen.foreground == colour) {
+            out += FULL_BLOCK;
+        } else if (!colours_.shows_as_background(colour)) {
+            set_pen(colour, pen.background.value_or(DEFAULT_COLOUR), pen, out);
             out += FULL_BLOCK;
         } else {
             set_pen(pen.foreground.value_or(DEFAULT_COLOUR), colour, pen, out);
@@ -209,9 +228,15 @@ void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) con
     };
     // The default colour exists only as a background: "▀" or "▄" in the
     // default foreground would show the text colour.
-    const bool upper_drawable = cell.upper != DEFAULT_COLOUR;
-    const bool lower_drawable = cell.lower != DEFAULT_COLOUR;
-    if (upper_drawable && (!lower_drawable || changes(cell.upper, cell.lower) <= changes(cell.lower, cell.upper))) {
+    bool upper_in_front = false;
+    if (cell.upper == DEFAULT_COLOUR || !colours_.shows_as_background(cell.lower)) {
+        upper_in_front = false;
+    } else if (cell.lower == DEFAULT_COLOUR || !colours_.shows_as_background(cell.upper)) {
+        upper_in_front = true;
+    } else {
+        upper_in_front = changes(cell.upper, cell.lower) <= changes(cell.lower, cell.upper);
+    }
+    if (upper_in_front) {
         set_pen(cell.upper, cell.lower, pen, out);
         out += UPPER_HALF;
     } else {

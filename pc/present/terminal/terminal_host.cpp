@@ -1,8 +1,8 @@
-// The terminal hosts: the picture drawn with half blocks on the alternate
-// screen, keys decoded from the terminal's bytes.  Between frames the PC
-// waits here, in poll(2) on the terminal and on the session's signal pipe,
-// so that keys are read and a resize or a return from suspension is
-// redrawn while the program pauses.
+// The terminal hosts: the picture drawn in half blocks and dots on the
+// alternate screen, as large as the terminal lets it be, keys decoded from
+// the terminal's bytes.  Between frames the PC waits here, in poll(2) on
+// the terminal and on the session's signal pipe, so that keys are read and
+// a resize or a return from suspension is redrawn while the program pauses.
 #include "pc/present/terminal/terminal_host.h"
 
 #include <poll.h>
@@ -60,7 +60,7 @@ public:
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
     // Reads what the terminal has sent, without blocking; true if that made
-    // a key.
+    // a key where none waited, or a Ctrl+C.
     bool pump()
     {
         // A read in the background would stop the process with SIGTTIN.
@@ -68,6 +68,7 @@ public:
             return false;
         }
         const bool had_keys = !decoder_.empty();
+        const int ctrl_c_before = decoder_.ctrl_c_count();
         std::array<char, 256> buffer{};
         while (!at_end_) {
             pollfd p{fd_, POLLIN, 0};
@@ -82,8 +83,13 @@ public:
             }
         }
         decoder_.advance(input_now());
-        return !had_keys && !decoder_.empty();
+        return (!had_keys && !decoder_.empty()) || decoder_.ctrl_c_count() != ctrl_c_before;
     }
+
+    // Ctrl+C is a key the program reads when it polls; a second one before
+    // the program ends is the way out of a program that does not, or not
+    // for a long while (a pause of /w-1 lasts 71 minutes).
+    bool second_ctrl_c() const { return decoder_.ctrl_c_count() >= 2; }
 
     std::optional<std::uint8_t> next()
     {
@@ -167,6 +173,7 @@ public:
         return keyboard_.next();
     }
 
+    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
     void restore() override { session_.restore(); }
 
 private:
@@ -182,6 +189,7 @@ private:
             size.ws_row = 24;
         }
         encoder_.resize(size.ws_col, size.ws_row);
+        picture_.fit(size.ws_col, size.ws_row);
     }
 
     // However many signals came, one full redraw at the size there is now.
@@ -235,6 +243,7 @@ public:
         return keyboard_.next();
     }
 
+    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
     void restore() override { session_.restore(); }
 
 private:
