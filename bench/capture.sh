@@ -5,7 +5,7 @@
 # peak RSS of ten times as many frames, which should be about the same.
 # Usage: bench/capture.sh [path/to/ravik-capture]
 set -euo pipefail
-capture=$(realpath "${1:-build/tools/capture/ravik-capture}")
+capture=$(realpath "${1:-build/ravik-capture}")
 text=電光掲示板でニュースや天気予報をお知らせ
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -24,7 +24,9 @@
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/screen_encoder.h"
 #include "pc/present/terminal/terminal_host.h"
+#ifdef RAVIK_WINDOW
 #include "pc/present/window/window_host.h"
+#endif
 #include "pc/startup/command_line.h"
 #include "pc/startup/program_main.h"
 
@@ -199,8 +201,10 @@ void BM_StepRateHeadless(benchmark::State& state)
 }
 BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+#ifdef RAVIK_WINDOW
 void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_host); }
 BENCHMARK(BM_StepRateInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 
@@ -279,8 +283,10 @@ void BM_StepPeriodHeadless(benchmark::State& state)
 }
 BENCHMARK(BM_StepPeriodHeadless)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 
+#ifdef RAVIK_WINDOW
 void BM_StepPeriodInWindow(benchmark::State& state) { step_period(state, pc::open_window_host); }
 BENCHMARK(BM_StepPeriodInWindow)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
+#endif
 
 void BM_StepPeriodOnTerminal(benchmark::State& state)
 {

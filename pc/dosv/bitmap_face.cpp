@@ -37,6 +37,12 @@ std::vector<FT_Byte> read_gzip_file(const std::string& path)
         }
         bytes.resize(old_size + static_cast<std::size_t>(read_bytes));
         if (read_bytes == 0) {
+            // A stream cut short ends like a whole one, with an error kept.
+            int error = Z_OK;
+            gzerror(file.get(), &error);
+            if (error != Z_OK) {
+                throw FontUnreadable(path + ": a damaged gzip file");
+            }
             return bytes;
         }
     }

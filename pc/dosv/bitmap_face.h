@@ -13,14 +13,9 @@
 #include <vector>
 
 #include "pc/dosv/cell_pattern.h"
+#include "pc/dosv/dosv_font.h"
 
 namespace pc {
-
-// A font file that exists but cannot be read as the font it should be.
-class FontUnreadable : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class FreeTypeLibrary {
 public:

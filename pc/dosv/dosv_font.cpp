@@ -10,14 +10,14 @@
 // places) have no JIS X 0208 code: they go through iconv to Unicode and come
 // from efont, whose kanji are Shinonome's design, or, for the few it lacks,
 // from Unifont.  Each font is opened on the first request that needs it; a
-// font file that cannot be read serves no patterns, as a DOS/V machine
-// without its font driver would.
+// font file that cannot be read then is a fault of the installation,
+// reported with the package that puts it right.
 #include "pc/dosv/dosv_font.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "pc/dosv/bitmap_face.h"
 #include "pc/dosv/cell_pattern.h"
@@ -29,27 +29,28 @@ namespace pc {
 
 namespace {
 
-// A font that is opened once, on first use; when opening fails it stays
-// closed rather than being tried again on every request.
+// A font file, opened on the first request that needs it.
 template <typename Font>
 class OpenedOnce {
 public:
+    explicit OpenedOnce(const char* debian_package) : debian_package_(debian_package) {}
+
     template <typename Open>
-    Font* get(Open open)
+    Font& get(Open open)
     {
-        if (!tried_) {
-            tried_ = true;
+        if (!font_) {
             try {
                 font_ = open();
-            } catch (const std::exception&) {
-                // Left closed: the requests it would serve write nothing.
+            } catch (const FontUnreadable& broken) {
+                throw FontUnreadable(std::string("ravik: ") + broken.what() + "; reinstall the Debian package " +
+                                     debian_package_);
             }
         }
-        return font_.get();
+        return *font_;
     }
 
 private:
-    bool tried_ = false;
+    const char* debian_package_;
     std::unique_ptr<Font> font_;
 };
 
@@ -61,10 +62,10 @@ public:
 
     std::optional<CellPattern> jis_x0208_cell(std::uint16_t code)
     {
-        BitmapFace* face = jis_x0208_.get([this] {
+        BitmapFace& face = jis_x0208_.get([this] {
             return std::make_unique<BitmapFace>(library(), files_.jis_x0208, BitmapFace::Encoding::JisX0208);
         });
-        return face != nullptr ? face->cell(jis_from_shift_jis(code)) : std::nullopt;
+        return face.cell(jis_from_shift_jis(code));
     }
 
     // Only the single-byte characters: the font's other codes are no
@@ -74,29 +75,28 @@ public:
         if (!shift_jis::is_single_byte_character(byte)) {
             return std::nullopt;
         }
-        BitmapFace* face = jis_x0201_.get([this] {
+        BitmapFace& face = jis_x0201_.get([this] {
             return std::make_unique<BitmapFace>(library(), files_.jis_x0201, BitmapFace::Encoding::JisX0201);
         });
-        return face != nullptr ? face->half_cell(byte) : std::nullopt;
+        return face.half_cell(byte);
     }
 
     std::optional<CellPattern> extension_cell(std::uint16_t code)
     {
-        text::Cp932Decoder* decoder = decoder_.get([] { return std::make_unique<text::Cp932Decoder>(); });
-        std::optional<char32_t> character = decoder != nullptr ? decoder->decode(code) : std::nullopt;
+        if (!decoder_) {
+            decoder_ = std::make_unique<text::Cp932Decoder>();
+        }
+        const std::optional<char32_t> character = decoder_->decode(code);
         if (!character) {
             return std::nullopt;
         }
-        BitmapFace* face = unicode_.get([this] {
+        BitmapFace& face = unicode_.get([this] {
             return std::make_unique<BitmapFace>(library(), files_.unicode, BitmapFace::Encoding::Unicode);
         });
-        if (face != nullptr) {
-            if (std::optional<CellPattern> cell = face->cell(*character)) {
-                return cell;
-            }
+        if (std::optional<CellPattern> cell = face.cell(*character)) {
+            return cell;
         }
-        UnifontHex* unifont = unifont_.get([this] { return std::make_unique<UnifontHex>(files_.unifont_jp); });
-        return unifont != nullptr ? unifont->cell(*character) : std::nullopt;
+        return unifont_.get([this] { return std::make_unique<UnifontHex>(files_.unifont_jp); }).cell(*character);
     }
 
 private:
@@ -111,11 +111,11 @@ private:
     FontFiles files_;
     // The library is declared before the faces so that it is done last.
     std::unique_ptr<FreeTypeLibrary> library_;
-    OpenedOnce<BitmapFace> jis_x0208_;
-    OpenedOnce<BitmapFace> jis_x0201_;
-    OpenedOnce<BitmapFace> unicode_;
-    OpenedOnce<UnifontHex> unifont_;
-    OpenedOnce<text::Cp932Decoder> decoder_;
+    OpenedOnce<BitmapFace> jis_x0208_{"xfonts-shinonome"};
+    OpenedOnce<BitmapFace> jis_x0201_{"xfonts-shinonome"};
+    OpenedOnce<BitmapFace> unicode_{"xfonts-efont-unicode"};
+    OpenedOnce<UnifontHex> unifont_{"unifont"};
+    std::unique_ptr<text::Cp932Decoder> decoder_;
 };
 
 namespace {

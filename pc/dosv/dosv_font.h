@@ -24,6 +24,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A font file that exists but cannot be read as the font it should be
+// (damaged, empty, of another kind).
+class FontUnreadable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The folders find_font_files() looks in, in order: the X11 bitmap font
 // folders (for shnmk16.pcf.gz and f16.pcf.gz) and Unifont's.  Besides the
 // Debian ones, each folder of $XDG_DATA_DIRS (default /usr/local/share and
@@ -54,7 +61,8 @@ public:
     // byte's on the right, or blank there when the low byte is no single-byte
     // character (a text's terminator, a lead byte).  Undefined codes, the
     // user-defined area F040h-F9FCh and other sizes write nothing and return
-    // false.
+    // false.  Throws FontUnreadable, naming the file and the Debian package to
+    // reinstall, when a font the code needs cannot be read.
     bool read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
                       std::uint8_t* destination);
 

@@ -35,6 +35,9 @@ UnifontHex::UnifontHex(const std::string& path)
         throw FontUnreadable(path + ": cannot be read");
     }
     *this = from_text(text);
+    if (wide_glyphs_.empty()) {
+        throw FontUnreadable(path + ": holds no 16-dot glyph");
+    }
 }
 
 UnifontHex UnifontHex::from_text(std::string_view text)

@@ -18,6 +18,7 @@
 #include "pc/startup/command_line.h"
 #include "pc/startup/linux_help.h"
 #include "pc/startup/program_main.h"
+#include "pc/startup/standard_descriptors.h"
 #include "pc/text/cp932.h"
 #ifdef RAVIK_WINDOW
 #include "pc/startup/window_module.h"
@@ -77,6 +78,7 @@ private:
 
 int power_on(int argc, char* argv[])
 {
+    open_closed_standard_descriptors();
     std::setlocale(LC_ALL, "");
     // A closed pipe on standard output fails the write, as on DOS, rather
     // than killing the program.
@@ -91,12 +93,19 @@ int power_on(int argc, char* argv[])
     RealClock clock;
     Console console(STDOUT_FILENO);
     FontRom font(console);
+    // Said on the way out, once the host has given the screen back.
+    std::string last_words;
 
     Pc board(Pc::Devices{
         .clock = &clock,
-        .font = [&font](std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                        std::uint8_t* destination) {
-            return font.get().read_pattern(code, width, height, destination);
+        .font = [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                                     std::uint8_t* destination) {
+            try {
+                return font.get().read_pattern(code, width, height, destination);
+            } catch (const FontUnreadable& broken) {
+                last_words = broken.what();
+                motherboard().exit(EXIT_FAILURE);
+            }
         },
         .console = &console,
         .attach_host =
@@ -107,9 +116,12 @@ int power_on(int argc, char* argv[])
         // For --help the program prints its usage text and ends; the help
         // for the Linux program follows it.
         .terminate =
-            [question](std::uint8_t code) {
+            [question, &last_words](std::uint8_t code) {
                 if (question == StartupQuestion::Help) {
                     std::fputs(linux_help(), stdout);
+                }
+                if (!last_words.empty()) {
+                    std::fprintf(stderr, "%s\n", last_words.c_str());
                 }
                 std::exit(code);
             },

@@ -2,11 +2,16 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "pc/dosv/dosv_font.h"
@@ -14,6 +19,7 @@
 namespace pc {
 namespace {
 
+namespace fs = std::filesystem;
 using Pattern = std::array<std::uint8_t, 32>;
 constexpr int CELL_DOTS = 16;
 // What the destination holds before a request, to see whether it was written.
@@ -62,6 +68,20 @@ std::optional<Pattern> read(DosvFont& font, std::uint16_t code, std::uint8_t wid
         return std::nullopt;
     }
     return pattern;
+}
+
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Shinonome's 12-dot gothic, from the same package as the 16-dot one.
+std::string find_12_dot_font()
+{
+    return (fs::path(find_font_files().jis_x0208).parent_path() / "shnmk12.pcf.gz").string();
 }
 
 class DosvFontTest : public ::testing::Test {
@@ -298,38 +318,97 @@ TEST_F(DosvFontTest, SingleByteHighBytesComposeTwoHalves)
     }
 }
 
-// A font is read only when a request needs it, and one that cannot be read
-// serves nothing while the others go on serving.
+// What a request gives when the font it needs is as installed, absent or
+// of the wrong kind.
+enum class Served { PATTERN, NOTHING, BROKEN };
+
+Served serve(DosvFont& font, std::uint16_t code, const std::string& broken_file, const char* package)
+{
+    try {
+        return read(font, code) ? Served::PATTERN : Served::NOTHING;
+    } catch (const FontUnreadable& broken) {
+        const std::string message = broken.what();
+        EXPECT_NE(message.find(broken_file), std::string::npos) << message;
+        EXPECT_NE(message.find(package), std::string::npos) << message;
+        return Served::BROKEN;
+    }
+}
+
+// A font is read only when a request needs it; one that cannot be read is
+// reported with its path and its package.
 TEST(DosvFontFiles, EachFontIsReadOnlyForItsOwnCharacters)
 {
     const FontFiles installed = find_font_files();
     const std::string absent = "/nonexistent/font";
+    constexpr Served OK = Served::PATTERN;
+    constexpr Served BAD = Served::BROKEN;
     struct Case {
         FontFiles files;
-        bool jis_x0208;     // あ, from Shinonome
-        bool nec;           // ①, from efont or else Unifont
-        bool ibm_unifont;   // FB40h, which only Unifont has
-        bool half_width;    // "A" and "AB", from Shinonome's half-width font
+        Served jis_x0208;    // あ, from Shinonome
+        Served nec;          // ①, from efont
+        Served ibm_unifont;  // FB40h, which efont lacks and Unifont has
+        Served half_width;   // "AB", from Shinonome's half-width font
     };
     const Case cases[] = {
-        {{absent, absent, absent, absent}, false, false, false, false},
-        {{installed.jis_x0208, absent, absent, absent}, true, false, false, false},
-        {{absent, installed.unicode, absent, absent}, false, true, false, false},
-        {{absent, absent, installed.unifont_jp, absent}, false, true, true, false},
-        {{absent, absent, absent, installed.jis_x0201}, false, false, false, true},
+        {{installed.jis_x0208, absent, absent, absent}, OK, BAD, BAD, BAD},
+        {{absent, installed.unicode, absent, absent}, BAD, OK, BAD, BAD},
+        {{absent, installed.unicode, installed.unifont_jp, absent}, BAD, OK, OK, BAD},
+        {{absent, absent, absent, installed.jis_x0201}, BAD, BAD, BAD, OK},
         // Each face is checked for the charset its role needs.
-        {{installed.unicode, installed.jis_x0208, absent, installed.jis_x0208}, false, false, false, false},
-        {{installed.jis_x0201, absent, absent, absent}, false, false, false, false},
+        {{installed.unicode, installed.jis_x0208, installed.unifont_jp, installed.jis_x0208}, BAD, BAD, BAD, BAD},
+        {{installed.jis_x0201, installed.unicode, installed.unifont_jp, installed.jis_x0201}, BAD, OK, OK, OK},
     };
     for (const Case& c : cases) {
         DosvFont font(c.files);
         SCOPED_TRACE(c.files.jis_x0208 + " " + c.files.unicode + " " + c.files.unifont_jp + " " + c.files.jis_x0201);
-        EXPECT_EQ(read(font, 0x82A0).has_value(), c.jis_x0208);
-        EXPECT_EQ(read(font, 0x8740).has_value(), c.nec);
-        EXPECT_EQ(read(font, 0xFB40).has_value(), c.ibm_unifont);
-        EXPECT_EQ(read_half(font, 0x41).has_value(), c.half_width);
-        EXPECT_EQ(read(font, 0x4142).has_value(), c.half_width);
+        EXPECT_EQ(serve(font, 0x82A0, c.files.jis_x0208, "xfonts-shinonome"), c.jis_x0208);
+        EXPECT_EQ(serve(font, 0x8740, c.files.unicode, "xfonts-efont-unicode"), c.nec);
+        const bool efont_broken = c.nec == BAD;
+        EXPECT_EQ(serve(font, 0xFB40, efont_broken ? c.files.unicode : c.files.unifont_jp,
+                        efont_broken ? "xfonts-efont-unicode" : "unifont"),
+                  c.ibm_unifont);
+        EXPECT_EQ(serve(font, 0x4142, c.files.jis_x0201, "xfonts-shinonome"), c.half_width);
     }
+}
+
+// Files that are there but damaged: each is named, with its package, at the
+// first request that needs it.
+TEST(DosvFontFiles, ADamagedFileIsReportedWithItsPackage)
+{
+    const FontFiles installed = find_font_files();
+    const fs::path folder = fs::temp_directory_path() / ("ravik-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const auto write = [&folder](const std::string& name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        return (folder / name).string();
+    };
+    const std::string jis_bytes = read_bytes(installed.jis_x0208);
+    struct Case {
+        const char* name;
+        std::string path;
+        bool bitmap;  // a PCF file, else Unifont's hex
+    };
+    const Case cases[] = {
+        {"empty", write("empty.pcf.gz", ""), true},
+        {"not a font", write("text.pcf.gz", "STARTFONT 2.1\n"), true},
+        {"gzip cut short", write("cut.pcf.gz", jis_bytes.substr(0, jis_bytes.size() / 2)), true},
+        // All the font is there, but not the check of it at the end.
+        {"gzip without its trailer", write("trailer.pcf.gz", jis_bytes.substr(0, jis_bytes.size() - 8)), true},
+        {"gzip with a damaged byte", write("flipped.pcf.gz", jis_bytes.substr(0, 200) + '\xFF' + jis_bytes.substr(201)),
+         true},
+        {"no 16-dot strike", write("small.pcf.gz", read_bytes(find_12_dot_font())), true},
+        {"empty hex", write("empty.hex", ""), false},
+        {"hex with only 8-dot glyphs", write("narrow.hex", "0041:0000000018242442427E424242420000\n"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FontFiles files = installed;
+        (c.bitmap ? files.jis_x0208 : files.unifont_jp) = c.path;
+        DosvFont font(files);
+        EXPECT_EQ(serve(font, c.bitmap ? 0x82A0 : 0xFB40, c.path, c.bitmap ? "xfonts-shinonome" : "unifont"),
+                  Served::BROKEN);
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

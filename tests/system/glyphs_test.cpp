@@ -42,9 +42,18 @@ TEST(LoadGlyphs, StopsAtSixtyGlyphs)
     EXPECT_EQ(m.font_requests().back(), 0x889F + 59);
 }
 
+// The glyph table is static: zero when the program starts, as in a fresh
+// process.  A test run after others in the same process puts it back to
+// that first, so that a pattern left by an earlier test is not taken for one
+// the service wrote.
 TEST(LoadGlyphs, AMissingPatternLeavesTheGlyphBlank)
 {
     SignMachine m;
+    m.font = [](std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t* d) {
+        std::memset(d, 0, 32);
+        return true;
+    };
+    ASSERT_EQ(load_glyphs("\x85\x40", 16, 16), 1);
     m.font = [](std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t*) { return false; };
     ASSERT_EQ(load_glyphs("\x85\x40", 16, 16), 1);
     for (std::uint8_t column = 0; column < 16; ++column) {

@@ -48,6 +48,13 @@ TEST(Panel, InitDrawsEveryDotUnlitAndNothingElse)
         }
     }
     EXPECT_EQ(wrong, 0);
+
+    // The four colours the panel sets, whether or not a pixel shows them
+    // yet: colour 7 (the mode's light grey) is made black as well.
+    const std::pair<int, std::uint32_t> colours[] = {{0, 0x000000}, {1, 0x510000}, {3, 0xFF0000}, {7, 0x000000}};
+    for (const auto& [colour, rgb] : colours) {
+        EXPECT_EQ(frame.palette[static_cast<std::size_t>(colour)], rgb) << "colour " << colour;
+    }
 }
 
 TEST(Panel, LitDrawnBeforeTheFirstShiftShowsColorThree)

@@ -59,6 +59,8 @@ TEST(KeyDecoder, KeysAsDosReturnsThem)
         {"Shift+Tab", "\x1b[Z", {0, 0x0F}},
         {"Alt+letter", "\x1bx\x1bQ", {0, 0x2D, 0, 0x10}},
         {"unknown sequences swallowed whole", "\x1b[99~a\x1b[<0;12;5Mb\x1bOzc", {'a', 'b', 'c'}},
+        {"numbers too long for any key, not wrapped round to one", "\x1b[99999999999~a\x1b[4294967307~b",
+         {'a', 'b'}},
         {"Esc Esc: the first is Esc", "\x1b\x1b[A", {0x1B, 0, 0x48}},
     };
     for (const Case& c : cases) {

@@ -299,6 +299,21 @@ TEST(VgaMemory, OddEvenPutsCharactersAndAttributesInPlanesZeroAndOne)
     for (std::uint32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(vga.read_memory(0xB8000 + i), bytes[i]);
     }
+
+    // Planes 2 and 3 (the font and its pair) take the same pairs of
+    // addresses; Read Map Select's bit 1 picks the pair a read comes from.
+    seq(vga, VGA_SEQ_PLANE_WRITE, 0x0C);
+    const std::uint8_t upper[] = {0x81, 0x42, 0x24, 0x18};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        vga.write_memory(0xB8000 + i, upper[i]);
+    }
+    for (std::uint8_t map : {0, 1, 2, 3}) {
+        gc(vga, VGA_GFX_PLANE_READ, map);
+        for (std::uint32_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(vga.read_memory(0xB8000 + i), map >= 2 ? upper[i] : bytes[i])
+                << "Read Map Select " << int(map) << ", address " << i;
+        }
+    }
 }
 
 TEST(VgaGeneration, ChangesWithWhatTheScreenShowsOnly)

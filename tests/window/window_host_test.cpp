@@ -444,4 +444,37 @@ TEST(WindowHostWithoutDisplay, OpensNothing)
     EXPECT_EQ(pc::open_window_host(), nullptr);
 }
 
+// tmux and ssh keep a DISPLAY after its X server has gone.  SDL would then
+// open a window nobody sees on a driver of its own; the host declines, and
+// the terminal shows the picture instead.
+TEST(WindowHostWithoutDisplay, OpensNothingWhenTheDesktopNamedIsGone)
+{
+    const std::string gone = ravik_test::display_without_server();
+    struct Case {
+        const char* display;
+        const char* wayland_display;
+        const char* video_driver;
+    };
+    const Case cases[] = {
+        {gone.c_str(), nullptr, nullptr},
+        {nullptr, "nope", nullptr},
+        {gone.c_str(), "nope", nullptr},
+        {gone.c_str(), nullptr, "offscreen"},
+        {gone.c_str(), nullptr, "dummy"},
+    };
+    const auto set = [](const char* name, const char* value) {
+        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set("DISPLAY", c.display);
+        set("WAYLAND_DISPLAY", c.wayland_display);
+        set("SDL_VIDEODRIVER", c.video_driver);
+        EXPECT_EQ(pc::open_window_host(), nullptr)
+            << "DISPLAY=" << (c.display ? c.display : "") << " WAYLAND_DISPLAY="
+            << (c.wayland_display ? c.wayland_display : "") << " SDL_VIDEODRIVER="
+            << (c.video_driver ? c.video_driver : "");
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace

@@ -265,4 +265,15 @@ bool xdotool(const std::string& display, const std::vector<std::string>& argumen
     return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+std::string display_without_server()
+{
+    constexpr int FIRST_NUMBER = 900;
+    for (int number = FIRST_NUMBER;; ++number) {
+        const std::string display = ":" + std::to_string(number);
+        if (!XClient(display).connected()) {
+            return display;
+        }
+    }
+}
+
 }  // namespace ravik_test

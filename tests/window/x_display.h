@@ -74,6 +74,11 @@ private:
     Display* display_ = nullptr;
 };
 
+// A display name with no X server behind it, as tmux and ssh keep one after
+// the server has gone.  High numbers, which no Xvfb -displayfd of a test
+// running meanwhile takes.
+std::string display_without_server();
+
 // Runs xdotool with these arguments on the display; false when it is
 // missing or fails.
 bool xdotool(const std::string& display, const std::vector<std::string>& arguments);

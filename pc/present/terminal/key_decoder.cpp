@@ -1,5 +1,6 @@
 #include "pc/present/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -99,6 +100,10 @@ std::uint8_t with_modifier(const KeyName& key, int modifier_parameter)
     return key.scan_code;
 }
 
+// No key a terminal sends has a number this large: a longer run of digits
+// stays at the limit, which names no key, instead of overflowing.
+constexpr int LARGEST_PARAMETER = 9999;
+
 std::vector<int> parameters(std::string_view text)
 {
     std::vector<int> numbers{0};
@@ -106,7 +111,7 @@ std::vector<int> parameters(std::string_view text)
         if (c == ';') {
             numbers.push_back(0);
         } else if (c >= '0' && c <= '9') {
-            numbers.back() = numbers.back() * 10 + (c - '0');
+            numbers.back() = std::min(numbers.back() * 10 + (c - '0'), LARGEST_PARAMETER);
         }
     }
     return numbers;

@@ -38,14 +38,15 @@ Clock::duration input_now() { return std::chrono::steady_clock::now().time_since
 // standard input as they come, one per poll, undecoded.
 class Keyboard {
 public:
-    Keyboard(int fd, bool from_tty)
-        : fd_(fd), from_tty_(from_tty), raw_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
+    Keyboard(const TerminalSession& session, int fd, bool from_tty)
+        : session_(session), fd_(fd), from_tty_(from_tty), raw_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
     {
     }
 
     // What poll should watch for keys; -1 (which poll skips) when keys are
-    // fetched only at read_key: a file at its end would be readable forever.
-    int poll_fd() const { return from_tty_ && !at_end_ ? fd_ : -1; }
+    // fetched only at read_key: a file at its end would be readable forever,
+    // and so would a terminal that another job reads.
+    int poll_fd() const { return from_tty_ && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
 
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
@@ -55,6 +56,10 @@ public:
     // waited, or a Ctrl+C.
     bool take(bool readable)
     {
+        // A read in the background would stop the process with SIGTTIN.
+        if (!from_tty_ || !session_.holds_terminal()) {
+            return false;
+        }
         const bool had_keys = !decoder_.empty();
         const int ctrl_c_before = decoder_.ctrl_c_count();
         if (readable && !at_end_) {
@@ -85,6 +90,7 @@ public:
     }
 
 private:
+    const TerminalSession& session_;
     int fd_ = -1;
     bool from_tty_ = false;
     bool at_end_ = false;
@@ -130,8 +136,13 @@ void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
         if (const auto esc_deadline = keyboard.deadline()) {
             timeout = std::max(Clock::duration::zero(), std::min(timeout, *esc_deadline - input_now()));
         }
+        if (!session.holds_terminal()) {
+            timeout = std::min<Clock::duration>(timeout, terminal::FOREGROUND_CHECK);
+        }
         const Readable readable = poll_input(session, keyboard, timeout.count());
-        if (readable.events) {
+        // A job in the background learns that it is in front again only by
+        // looking.
+        if (readable.events || !session.holds_terminal()) {
             const TerminalSession::Events events = session.take_events();
             if (events.resized || events.continued) {
                 on_events(events);
@@ -148,7 +159,7 @@ class TerminalHost final : public Host {
 public:
     TerminalHost()
         : session_(terminal::SessionKind::screen, tty_fd(), STDOUT_FILENO, stdin_is_tty()),
-          keyboard_(STDIN_FILENO, stdin_is_tty()),
+          keyboard_(session_, STDIN_FILENO, stdin_is_tty()),
           reducer_(terminal::detect_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
                                                  terminal::terminfo_colours(STDOUT_FILENO))),
           encoder_(reducer_)
@@ -177,7 +188,7 @@ public:
     std::optional<std::uint8_t> read_key() override
     {
         const Readable readable = poll_input(session_, keyboard_, 0);
-        if (readable.events) {
+        if (readable.events || !session_.holds_terminal()) {
             handle(session_.take_events());
         }
         return keyboard_.next(readable.keys);
@@ -235,7 +246,7 @@ private:
 class TerminalKeyboardHost final : public Host {
 public:
     TerminalKeyboardHost()
-        : session_(terminal::SessionKind::keyboard, STDIN_FILENO, -1, true), keyboard_(STDIN_FILENO, true)
+        : session_(terminal::SessionKind::keyboard, STDIN_FILENO, -1, true), keyboard_(session_, STDIN_FILENO, true)
     {
     }
 
@@ -250,7 +261,7 @@ public:
     std::optional<std::uint8_t> read_key() override
     {
         const Readable readable = poll_input(session_, keyboard_, 0);
-        if (readable.events) {
+        if (readable.events || !session_.holds_terminal()) {
             session_.take_events();
         }
         return keyboard_.next(readable.keys);

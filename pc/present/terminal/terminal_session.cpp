@@ -28,14 +28,33 @@ static_assert(ENTER_SCREEN.size() <= SEQUENCE_CAPACITY && LEAVE_SCREEN.size() <=
 constexpr char EVENT_RESIZED = 'W';
 constexpr char EVENT_CONTINUED = 'C';
 
-// Signals that end the process by default, and whose end must not leave the
-// terminal in raw mode on the alternate screen.
-constexpr std::array<int, 8> FATAL_SIGNALS{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every signal whose default action ends the process and that a handler
+// may catch: none of them must leave the terminal in raw mode on the
+// alternate screen.  The real-time signals end it too; glibc tells their
+// range only at run time, and keeps the first few for itself.
+constexpr std::array<int, 22> FATAL_SIGNALS{
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
+    SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
+
+template <typename Each>
+void for_each_fatal_signal(Each each)
+{
+    for (int signal_number : FATAL_SIGNALS) {
+        each(signal_number);
+    }
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+        each(signal_number);
+    }
+}
 
 // All a handler needs, set up before the handlers go in.  The byte strings
 // are fixed arrays so that no handler touches the allocator.
 struct SignalShared {
     volatile sig_atomic_t active = 0;
+    // The terminal is in our modes (and on the alternate screen): set when
+    // this process takes it, cleared when it gives it back or when another
+    // job, the shell, has had it meanwhile.
+    volatile sig_atomic_t taken = 0;
     int tty_fd = -1;
     int output_fd = -1;
     int pipe_read = -1;
@@ -46,7 +65,10 @@ struct SignalShared {
     std::size_t enter_length = 0;
     std::array<char, SEQUENCE_CAPACITY> leave{};
     std::size_t leave_length = 0;
-    struct sigaction previous_fatal[FATAL_SIGNALS.size()]{};
+    // Indexed by signal number; a signal the process ignored (nohup's
+    // SIGHUP, the start-up's SIGPIPE) stays ignored and has no handler.
+    struct sigaction previous_fatal[NSIG]{};
+    bool fatal_caught[NSIG]{};
     struct sigaction previous_tstp{};
     struct sigaction previous_cont{};
     struct sigaction previous_winch{};
@@ -70,17 +92,33 @@ void write_all(int fd, const char* bytes, std::size_t length)
     }
 }
 
-// Async-signal-safe: write(2), tcsetattr(3).
-void give_back_terminal()
+// Only the foreground job may set the terminal's modes or draw on it: a
+// job in the background would be stopped by SIGTTOU, or write over what the
+// shell shows.
+bool in_foreground() { return ::tcgetpgrp(shared.tty_fd) == ::getpgrp(); }
+
+// Async-signal-safe, as all below: write(2), tcsetattr(3), tcgetpgrp(3).
+void give_back_terminal(int when)
 {
+    if (shared.taken == 0) {
+        return;
+    }
+    shared.taken = 0;
+    // In the background the terminal is the shell's, in the shell's modes.
+    if (!in_foreground()) {
+        return;
+    }
     if (shared.output_fd >= 0) {
         write_all(shared.output_fd, shared.leave.data(), shared.leave_length);
     }
-    ::tcsetattr(shared.tty_fd, TCSANOW, &shared.saved);
+    ::tcsetattr(shared.tty_fd, when, &shared.saved);
 }
 
 void take_terminal()
 {
+    // Marked first: a signal from here on must give the terminal back,
+    // however far this got.
+    shared.taken = 1;
     ::tcsetattr(shared.tty_fd, TCSANOW, &shared.raw);
     if (shared.output_fd >= 0) {
         write_all(shared.output_fd, shared.enter.data(), shared.enter_length);
@@ -98,7 +136,7 @@ void on_fatal_signal(int signal_number)
 {
     if (shared.active != 0) {
         shared.active = 0;
-        give_back_terminal();
+        give_back_terminal(TCSANOW);
     }
     // SA_RESETHAND has put the default action back; the signal, blocked
     // while this runs, is delivered as soon as the handler returns.
@@ -109,7 +147,7 @@ void on_stop_signal(int)
 {
     const int saved_errno = errno;
     if (shared.active != 0) {
-        give_back_terminal();
+        give_back_terminal(TCSANOW);
     }
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
@@ -129,10 +167,15 @@ void on_stop_signal(int)
 void on_continue(int)
 {
     const int saved_errno = errno;
-    // Only the foreground job may set the terminal's modes; a job continued
-    // in the background would just be stopped again by SIGTTOU.
-    if (shared.active != 0 && ::tcgetpgrp(shared.tty_fd) == ::getpgrp()) {
-        take_terminal();
+    if (shared.active != 0) {
+        if (in_foreground()) {
+            take_terminal();
+        } else {
+            // Continued in the background (bg, or SIGCONT after a SIGSTOP
+            // from outside, while the shell took the terminal): it stays
+            // the shell's until a later SIGCONT finds this job in front.
+            shared.taken = 0;
+        }
     }
     errno = saved_errno;
     notify(EVENT_CONTINUED);
@@ -190,9 +233,13 @@ TerminalSession::TerminalSession(SessionKind kind, int tty_fd, int output_fd, bo
     shared.enter_length = kind == SessionKind::screen ? copy_into(shared.enter, ENTER_SCREEN) : 0;
     shared.leave_length = kind == SessionKind::screen ? copy_into(shared.leave, LEAVE_SCREEN) : 0;
 
-    for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) {
-        install(FATAL_SIGNALS[i], on_fatal_signal, SA_RESETHAND, &shared.previous_fatal[i]);
-    }
+    for_each_fatal_signal([](int signal_number) {
+        struct sigaction previous {};
+        if (::sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
+            install(signal_number, on_fatal_signal, SA_RESETHAND, &shared.previous_fatal[signal_number]);
+            shared.fatal_caught[signal_number] = true;
+        }
+    });
     install(SIGTSTP, on_stop_signal, SA_RESTART, &shared.previous_tstp);
     install(SIGCONT, on_continue, SA_RESTART, &shared.previous_cont);
     install(SIGWINCH, on_resize, SA_RESTART, &shared.previous_winch);
@@ -211,15 +258,14 @@ void TerminalSession::restore()
     }
     active_ = false;
     shared.active = 0;
-    if (shared.output_fd >= 0) {
-        write_all(shared.output_fd, shared.leave.data(), shared.leave_length);
-    }
     // Keys typed at the sign are the sign's: none leak to the shell.
-    ::tcsetattr(shared.tty_fd, TCSAFLUSH, &shared.saved);
+    give_back_terminal(TCSAFLUSH);
 
-    for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) {
-        ::sigaction(FATAL_SIGNALS[i], &shared.previous_fatal[i], nullptr);
-    }
+    for_each_fatal_signal([](int signal_number) {
+        if (shared.fatal_caught[signal_number]) {
+            ::sigaction(signal_number, &shared.previous_fatal[signal_number], nullptr);
+        }
+    });
     ::sigaction(SIGTSTP, &shared.previous_tstp, nullptr);
     ::sigaction(SIGCONT, &shared.previous_cont, nullptr);
     ::sigaction(SIGWINCH, &shared.previous_winch, nullptr);
@@ -236,6 +282,12 @@ TerminalSession::Events TerminalSession::take_events()
     if (!active_) {
         return events;
     }
+    // A shell's fg sends SIGCONT only to a stopped job: one that bg left
+    // running learns that it is in front again only by looking.
+    if (shared.taken == 0 && in_foreground()) {
+        take_terminal();
+        events.continued = true;
+    }
     std::array<char, 64> buffer{};
     ssize_t n = 0;
     while ((n = ::read(shared.pipe_read, buffer.data(), buffer.size())) > 0 || (n < 0 && errno == EINTR)) {
@@ -247,9 +299,11 @@ TerminalSession::Events TerminalSession::take_events()
     return events;
 }
 
+bool TerminalSession::holds_terminal() const { return active_ && shared.taken != 0; }
+
 void TerminalSession::write(std::string_view bytes) const
 {
-    if (active_ && shared.output_fd >= 0) {
+    if (holds_terminal() && shared.output_fd >= 0) {
         write_all(shared.output_fd, bytes.data(), bytes.size());
     }
 }

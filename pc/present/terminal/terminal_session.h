@@ -9,9 +9,12 @@
 // raises the signal again with its default action: the process then dies
 // (or stops) of that signal, as the shell expects.  SIGWINCH and SIGCONT
 // only tell the host, through a self-pipe its poll(2) watches; after SIGCONT
-// the handler puts raw mode and the alternate screen back at once.
+// in the foreground the handler puts raw mode and the alternate screen back
+// at once.  A job continued in the background leaves the terminal to the
+// shell: it neither draws nor reads keys until it is in front again.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 namespace pc::terminal {
@@ -20,6 +23,8 @@ enum class SessionKind {
     screen,    // alternate screen, cursor hidden, keys in raw mode
     keyboard,  // keys in raw mode only; the screen is left alone
 };
+
+inline constexpr std::chrono::milliseconds FOREGROUND_CHECK{100};
 
 class TerminalSession {
 public:
@@ -35,7 +40,9 @@ public:
     // Gives the terminal back; harmless when it is back already.
     void restore();
 
-    // Readable when a signal has news; take_events drains it.
+    // Readable when a signal has news; take_events drains it.  A job in the
+    // background is told of nothing when the shell brings it to the front
+    // again: take_events must be called every FOREGROUND_CHECK then.
     int event_fd() const;
     struct Events {
         bool resized = false;
@@ -43,7 +50,12 @@ public:
     };
     Events take_events();
 
-    // Writes all of bytes to the output, across short writes and signals.
+    // The terminal is in this session's modes: this job is in the
+    // foreground and may draw and read keys.
+    bool holds_terminal() const;
+
+    // Writes all of bytes to the output, across short writes and signals;
+    // nothing while another job holds the terminal.
     void write(std::string_view bytes) const;
 
 private:

@@ -41,6 +41,33 @@ constexpr std::string_view CTRL_C = "\x03";
 // The longest the thread sleeps in SDL before looking whether a signal came.
 constexpr int LONGEST_WAIT_SLICE_MS = 100;
 
+// The drivers that put a window in front of a person, for the desktops the
+// environment names.  Left to itself SDL tries every desktop (libwayland
+// complaining on standard error where there is none) and goes on to the
+// drivers that show nothing (offscreen, dummy) or that take over the console
+// (KMSDRM): when the desktop named is not there, the terminal is the better
+// monitor.
+std::string visible_video_drivers()
+{
+    std::string drivers;
+    const auto named = [](const char* variable) {
+        const char* value = SDL_getenv(variable);
+        return value != nullptr && value[0] != '\0';
+    };
+    if (named("DISPLAY")) {
+        drivers = "x11";
+    }
+    if (named("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    return drivers;
+}
+
+bool shows_windows(const char* driver)
+{
+    return driver != nullptr && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
+}
+
 // Assumed when the display does not say how often it refreshes.
 constexpr int DEFAULT_REFRESH_HZ = 60;
 
@@ -63,7 +90,14 @@ public:
         // The window catches the quit signals itself; SDL's handlers would
         // turn them into a quit event that a long pause never looks at.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // SDL_VIDEODRIVER in the environment still wins over this hint; a
+        // driver it names is let through only if it shows windows too.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers().c_str());
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (started_ && !shows_windows(SDL_GetCurrentVideoDriver())) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            started_ = false;
+        }
         if (!started_) {
             SDL_Quit();
         }
