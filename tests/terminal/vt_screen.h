@@ -1,6 +1,6 @@
 // A small terminal for the tests: just the part of a VT/xterm that the
-// screen encoder may use (CUP, CUF, DCH, ED, SGR colours, " ", "▀", "▄", "█",
-// "●", and the wrap pending after the last column), so a test can feed it
+// screen encoder may use (CUP, CUF, DCH, ED, SGR colours, CR, LF, " ", "▀",
+// "▄", "█", "●", and the wrap pending after the last column), so a test can feed it
 // the encoder's bytes and look at the cells a real terminal would show.
 // It behaves as xterm does, or as terminals that differ: the Linux console
 // takes the bright backgrounds for the normal ones, and some terminals
@@ -64,6 +64,13 @@ public:
             } else if (c == ' ') {
                 put(' ');
                 i += 1;
+            } else if (c == '\r') {
+                column_ = 0;
+                wrap_pending_ = false;
+                i += 1;
+            } else if (c == '\n') {
+                line_feed();
+                i += 1;
             } else if (bytes.substr(i, 3) == "\u2580") {
                 put('U');
                 i += 3;
@@ -125,6 +132,19 @@ private:
         } else {
             ++column_;
         }
+    }
+
+    // A line feed keeps the column (a terminal's tty adds the CR before it
+    // anyway); at the last row it would scroll, which the encoder must
+    // never make happen.
+    void line_feed()
+    {
+        if (row_ == rows_ - 1) {
+            cells_.assign(cells_.size(), Glyph{'!', GARBAGE, GARBAGE});
+            return;
+        }
+        ++row_;
+        wrap_pending_ = false;
     }
 
     static std::vector<int> numbers(std::string_view text)

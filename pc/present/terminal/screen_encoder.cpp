@@ -161,25 +161,33 @@ void ScreenEncoder::write_changes(int row, std::string& out)
         write_cell(wanted, pen_, out);
         shown[column] = wanted;
         cursor_column_ = column + 1;
-        if (cursor_column_ == columns_) {
-            cursor_known_ = false;
-        }
     }
 }
 
+// Where the cursor's row is known, a carriage return and a line feed reach
+// the start of this row or the next in one or two bytes, and a CUF from
+// there the rest, where CUP needs five or more.  This holds after a write
+// into the last column too: the cursor then waits there to wrap, as on the
+// VT100 and the terminals after it, and CR ends the wait in its own row.
+// The line feed never scrolls: the row below is always on the screen.
 void ScreenEncoder::move_cursor(int row, int column, std::string& out)
 {
     if (cursor_known_ && cursor_row_ == row && cursor_column_ == column) {
         return;
     }
+    auto forward = [](std::string& move, int gap) {
+        if (gap > 0) {
+            move += CSI;
+            if (gap > 1) {
+                append_number(move, gap);
+            }
+            move += 'C';
+        }
+    };
     std::string move;
     if (cursor_known_ && cursor_row_ == row && cursor_column_ < column) {
         const int gap = column - cursor_column_;
-        move += CSI;
-        if (gap > 1) {
-            append_number(move, gap);
-        }
-        move += 'C';
+        forward(move, gap);
         // Rewriting a short unchanged run can be shorter than CUF when the
         // pen already has its colours.
         if (gap <= MAX_REWRITE_CELLS) {
@@ -204,6 +212,13 @@ void ScreenEncoder::move_cursor(int row, int column, std::string& out)
             append_number(move, column + 1);
         }
         move += 'H';
+        if (cursor_known_ && (row == cursor_row_ || row == cursor_row_ + 1)) {
+            std::string relative = row == cursor_row_ ? "\r" : "\r\n";
+            forward(relative, column);
+            if (relative.size() < move.size()) {
+                move = relative;
+            }
+        }
     }
     out += move;
     cursor_known_ = true;

@@ -64,8 +64,8 @@ private:
     int picture_left_ = 0;
     int picture_top_ = 0;
     Pen pen_;
-    // Where the cursor is; unknown after a write into the last column, where
-    // terminals differ on whether it waits to wrap.
+    // Where the cursor is; a column of columns_ is the last column with the
+    // wrap pending.
     bool cursor_known_ = false;
     int cursor_row_ = 0;
     int cursor_column_ = 0;
