@@ -1,6 +1,7 @@
 #include "pc/present/terminal/screen_encoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace pc::terminal {
@@ -35,7 +36,8 @@ void ScreenEncoder::resize(int columns, int rows)
     columns_ = std::max(columns, 0);
     rows_ = std::max(rows, 0);
     shown_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
-    wanted_.assign(static_cast<std::size_t>(columns_), Cell{});
+    wanted_.assign(static_cast<std::size_t>(columns_ * rows_), Cell{});
+    saved_row_.assign(static_cast<std::size_t>(columns_), Cell{});
     full_redraw_ = true;
 }
 
@@ -59,16 +61,57 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
             continue;
         }
         wanted_row(picture, row);
-        if (std::equal(wanted_.begin(), wanted_.end(), shown_row(row))) {
-            continue;
+        if (!std::equal(wanted_row(row), wanted_row(row) + columns_, shown_row(row))) {
+            pending_.push_back(PendingRow{row, cheapest_shift(picture, row)});
         }
-        shift_if_cheaper(picture, row, out);
-        write_changes(row, out);
     }
+    write_rows_cheapest_first(out);
     encoded_picture_ = picture.id();
     encoded_version_ = picture.version();
     encoded_left_ = picture_left_;
     encoded_top_ = picture_top_;
+}
+
+// The rows go out in the order that costs least, picked one at a time: the
+// next is the one cheapest to write from where the cursor is and with the
+// colours the pen has, so that rows of a colour follow each other rather
+// than change the pen back and forth, and a row below comes by CR LF.
+void ScreenEncoder::write_rows_cheapest_first(std::string& out)
+{
+    while (!pending_.empty()) {
+        std::size_t best = 0;
+        if (pending_.size() > 1) {
+            const Pen pen = pen_;
+            const int cursor_row = cursor_row_;
+            const int cursor_column = cursor_column_;
+            std::size_t best_bytes = SIZE_MAX;
+            for (std::size_t i = 0; i < pending_.size(); ++i) {
+                const int row = pending_[i].row;
+                std::copy(shown_row(row), shown_row(row) + columns_, saved_row_.begin());
+                trial_.clear();
+                write_row(pending_[i], trial_);
+                if (trial_.size() < best_bytes) {
+                    best_bytes = trial_.size();
+                    best = i;
+                }
+                std::copy(saved_row_.begin(), saved_row_.end(), shown_row(row));
+                pen_ = pen;
+                cursor_row_ = cursor_row;
+                cursor_column_ = cursor_column;
+            }
+        }
+        const PendingRow row = pending_[best];
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(best));
+        write_row(row, out);
+    }
+}
+
+void ScreenEncoder::write_row(const PendingRow& row, std::string& out)
+{
+    if (row.shift > 0) {
+        shift(row.row, row.shift, out);
+    }
+    write_changes(row.row, out);
 }
 
 void ScreenEncoder::clear_screen(std::string& out)
@@ -84,12 +127,13 @@ void ScreenEncoder::clear_screen(std::string& out)
 
 void ScreenEncoder::wanted_row(const CellPicture& picture, int row)
 {
+    Cell* wanted = wanted_row(row);
     const int picture_row = row - picture_top_;
     for (int column = 0; column < columns_; ++column) {
         const int picture_column = column - picture_left_;
         const bool inside = picture_row >= 0 && picture_row < picture.rows() && picture_column >= 0 &&
                             picture_column < picture.columns();
-        wanted_[static_cast<std::size_t>(column)] = inside ? picture.at(picture_column, picture_row) : Cell{};
+        wanted[column] = inside ? picture.at(picture_column, picture_row) : Cell{};
     }
 }
 
@@ -100,14 +144,15 @@ void ScreenEncoder::wanted_row(const CellPicture& picture, int row)
 // and the background that the pen has may as well stay; where the margin
 // comes in, the background goes to the default first, so that the blanks
 // are margin on any terminal.
-void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::string& out)
+int ScreenEncoder::cheapest_shift(const CellPicture& picture, int row)
 {
     const int start = std::max(picture_left_, 0);
     const int end = std::min(picture_left_ + picture.columns(), columns_);
     if (end - start < 2) {
-        return;
+        return 0;
     }
     const Cell* shown = shown_row(row);
+    const Cell* wanted = wanted_row(row);
     // How many cells would still differ after a shift by k; counting stops
     // at limit, where the shift has lost already.
     auto differing = [&](int k, int limit) {
@@ -115,7 +160,7 @@ void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::s
         for (int column = start; column < columns_ && count < limit; ++column) {
             const int from = column + k;
             const Cell& after = from < columns_ ? shown[from] : Cell{};
-            count += after == wanted_[static_cast<std::size_t>(column)] ? 0 : 1;
+            count += after == wanted[column] ? 0 : 1;
         }
         return count;
     };
@@ -129,31 +174,35 @@ void ScreenEncoder::shift_if_cheaper(const CellPicture& picture, int row, std::s
             best_k = k;
         }
     }
-    if (best_k == 0 || best + SHIFT_MIN_SAVING_CELLS >= unshifted) {
-        return;
-    }
+    return best_k > 0 && best + SHIFT_MIN_SAVING_CELLS < unshifted ? best_k : 0;
+}
+
+void ScreenEncoder::shift(int row, int k, std::string& out)
+{
+    const int start = std::max(picture_left_, 0);
     move_cursor(row, start, out);
-    const auto incoming = wanted_.end() - best_k;
-    if (pen_.background != DEFAULT_COLOUR && std::find(incoming, wanted_.end(), Cell{}) != wanted_.end()) {
+    const Cell* wanted_end = wanted_row(row) + columns_;
+    if (pen_.background != DEFAULT_COLOUR && std::find(wanted_end - k, wanted_end, Cell{}) != wanted_end) {
         out += CSI;
         out += "49m";
         pen_.background = DEFAULT_COLOUR;
     }
     out += CSI;
-    if (best_k > 1) {
-        append_number(out, best_k);
+    if (k > 1) {
+        append_number(out, k);
     }
     out += 'P';
     Cell* line = shown_row(row);
-    std::copy(line + start + best_k, line + columns_, line + start);
-    std::fill(line + columns_ - best_k, line + columns_, pen_.background == DEFAULT_COLOUR ? Cell{} : UNKNOWN_CELL);
+    std::copy(line + start + k, line + columns_, line + start);
+    std::fill(line + columns_ - k, line + columns_, pen_.background == DEFAULT_COLOUR ? Cell{} : UNKNOWN_CELL);
 }
 
 void ScreenEncoder::write_changes(int row, std::string& out)
 {
     Cell* shown = shown_row(row);
+    const Cell* wanted_cells = wanted_row(row);
     for (int column = 0; column < columns_; ++column) {
-        const Cell& wanted = wanted_[static_cast<std::size_t>(column)];
+        const Cell& wanted = wanted_cells[column];
         if (shown[column] == wanted) {
             continue;
         }

@@ -9,7 +9,8 @@
 // shorter than rewriting them.  A row that is the shown row moved left by a
 // few cells, as every row of a scrolling sign is after a column step, goes
 // out as a DCH (delete character) at the picture's left edge and the few
-// cells that come in at its right.
+// cells that come in at its right.  The rows go out in the order that needs
+// the fewest colour changes and cursor moves.
 #pragma once
 
 #include <optional>
@@ -46,12 +47,22 @@ private:
 
     void clear_screen(std::string& out);
     void wanted_row(const CellPicture& picture, int row);
-    void shift_if_cheaper(const CellPicture& picture, int row, std::string& out);
+    // A row that differs, and the cells it is shifted by first (or 0).
+    struct PendingRow {
+        int row;
+        int shift;
+    };
+
+    void write_rows_cheapest_first(std::string& out);
+    void write_row(const PendingRow& row, std::string& out);
+    int cheapest_shift(const CellPicture& picture, int row);
+    void shift(int row, int k, std::string& out);
     void write_changes(int row, std::string& out);
     void move_cursor(int row, int column, std::string& out);
     void write_cell(const Cell& cell, Pen& pen, std::string& out) const;
     void set_pen(TermColour foreground, TermColour background, Pen& pen, std::string& out) const;
     Cell* shown_row(int row) { return shown_.data() + static_cast<std::size_t>(row) * columns_; }
+    Cell* wanted_row(int row) { return wanted_.data() + static_cast<std::size_t>(row) * columns_; }
 
     const ColourReducer& colours_;
     int columns_ = 0;
@@ -70,6 +81,11 @@ private:
     int cursor_row_ = 0;
     int cursor_column_ = 0;
     std::string scratch_;
+    // The rows that differ, in no order yet; a row as it was, and the bytes
+    // a row would take, while the next row to write is being picked.
+    std::vector<PendingRow> pending_;
+    std::vector<Cell> saved_row_;
+    std::string trial_;
     // The picture last encoded, its version then and where it stood.
     std::uint64_t encoded_picture_ = 0;
     std::uint64_t encoded_version_ = 0;
