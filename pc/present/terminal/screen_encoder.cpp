@@ -62,7 +62,8 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
         }
         wanted_row(picture, row);
         if (!std::equal(wanted_row(row), wanted_row(row) + columns_, shown_row(row))) {
-            pending_.push_back(PendingRow{row, cheapest_shift(picture, row)});
+            const int k = cheapest_shift(picture, row);
+            pending_.push_back(PendingRow{row, k, first_difference(row, k)});
         }
     }
     write_rows_cheapest_first(out);
@@ -111,7 +112,7 @@ void ScreenEncoder::write_row(const PendingRow& row, std::string& out)
     if (row.shift > 0) {
         shift(row.row, row.shift, out);
     }
-    write_changes(row.row, out);
+    write_changes(row.row, row.first_difference, out);
 }
 
 void ScreenEncoder::clear_screen(std::string& out)
@@ -197,11 +198,27 @@ void ScreenEncoder::shift(int row, int k, std::string& out)
     std::fill(line + columns_ - k, line + columns_, pen_.background == DEFAULT_COLOUR ? Cell{} : UNKNOWN_CELL);
 }
 
-void ScreenEncoder::write_changes(int row, std::string& out)
+// The first column that may still differ once the row is shifted by k: the
+// cells that come in are unknown until the shift has been written.
+int ScreenEncoder::first_difference(int row, int k)
+{
+    const int start = std::max(picture_left_, 0);
+    const Cell* shown = shown_row(row);
+    const Cell* wanted = wanted_row(row);
+    for (int column = 0; column < columns_ - k; ++column) {
+        const int from = k > 0 && column >= start ? column + k : column;
+        if (shown[from] != wanted[column]) {
+            return column;
+        }
+    }
+    return columns_ - k;
+}
+
+void ScreenEncoder::write_changes(int row, int from, std::string& out)
 {
     Cell* shown = shown_row(row);
     const Cell* wanted_cells = wanted_row(row);
-    for (int column = 0; column < columns_; ++column) {
+    for (int column = from; column < columns_; ++column) {
         const Cell& wanted = wanted_cells[column];
         if (shown[column] == wanted) {
             continue;

@@ -47,17 +47,20 @@ private:
 
     void clear_screen(std::string& out);
     void wanted_row(const CellPicture& picture, int row);
-    // A row that differs, and the cells it is shifted by first (or 0).
+    // A row that differs, the cells it is shifted by first (or 0), and the
+    // first column that may differ after that.
     struct PendingRow {
         int row;
         int shift;
+        int first_difference;
     };
 
     void write_rows_cheapest_first(std::string& out);
     void write_row(const PendingRow& row, std::string& out);
     int cheapest_shift(const CellPicture& picture, int row);
     void shift(int row, int k, std::string& out);
-    void write_changes(int row, std::string& out);
+    int first_difference(int row, int k);
+    void write_changes(int row, int from, std::string& out);
     void move_cursor(int row, int column, std::string& out);
     void write_cell(const Cell& cell, Pen& pen, std::string& out) const;
     void set_pen(TermColour foreground, TermColour background, Pen& pen, std::string& out) const;
