@@ -4,100 +4,23 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tmux_pane.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using ravik_test::eventually;
+using ravik_test::quoted;
+using ravik_test::read_file;
 
-std::string output_of(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-            out.append(buffer, n);
-        }
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
-
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
-
-// A tmux server of its own, 80 x 25 without a status line, running one
-// shell script in its only pane; torn down at the end.
-class Tmux {
+// One shell script in the pane, which stays open after it for reading back.
+class Tmux : public ravik_test::TmuxPane {
 public:
-    explicit Tmux(const std::string& script)
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        // A socket of its own for each pane: a server just killed may still
-        // be going away, and a new session on its socket would die with it.
-        static int panes = 0;
-        socket_ = std::string("ravik-term-") + std::to_string(::getpid()) + "-" + test->name() + "-" +
-                  std::to_string(++panes);
-        directory_ = fs::temp_directory_path() / socket_;
-        fs::create_directories(directory_);
-        std::ofstream(directory_ / "tmux.conf") << "set -g status off\n";
-        std::ofstream(directory_ / "run.sh") << script;
-        tmux("-f " + quoted((directory_ / "tmux.conf").string()) + " new-session -d -x 80 -y 25 -c " +
-             quoted(directory_.string()) + " 'sh ./run.sh; exec sleep 60'");
-    }
-
-    ~Tmux()
-    {
-        tmux("kill-server");
-        fs::remove_all(directory_);
-    }
-
-    std::string tmux(const std::string& arguments) const
-    {
-        return output_of("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
-    }
-
-    // The pane's lines with their SGR colours, and their trailing spaces,
-    // which may be coloured cells.
-    std::string capture() const { return tmux("capture-pane -p -e -N"); }
-
-    std::string format(const std::string& name) const { return tmux("display-message -p '#{" + name + "}'"); }
-
-    fs::path file(const std::string& name) const { return directory_ / name; }
-    bool has(const std::string& name) const { return fs::exists(directory_ / name); }
-
-private:
-    std::string socket_;
-    fs::path directory_;
+    explicit Tmux(const std::string& script) : TmuxPane("sh ./run.sh; exec sleep 60", {{"run.sh", script}}) {}
 };
 
 class TerminalBinary : public ::testing::Test {

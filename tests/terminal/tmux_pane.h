@@ -93,8 +93,9 @@ public:
         return output_of("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
     }
 
-    // The pane's lines with their SGR colours.
-    std::string capture() const { return tmux("capture-pane -p -e"); }
+    // The pane's lines with their SGR colours, and their trailing spaces,
+    // which may be coloured cells.
+    std::string capture() const { return tmux("capture-pane -p -e -N"); }
     std::string format(const std::string& name) const { return tmux("display-message -p '#{" + name + "}'"); }
 
     // Types text as it is, then Enter.
