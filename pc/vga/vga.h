@@ -24,6 +24,9 @@ namespace pc {
 class Vga {
 public:
     Vga();
+    // The direct path points into the planes.
+    Vga(const Vga&) = delete;
+    Vga& operator=(const Vga&) = delete;
 
     // Processor port access, 3C0h-3CFh and 3D4h/3D5h/3DAh.  Other ports read
     // FFh and ignore writes.
@@ -181,8 +184,11 @@ private:
     void derive_timing();
     std::uint8_t input_status_1();  // vga_timing.cpp
 
-    // Memory helpers (vga_memory.cpp) for the odd/even addressing of text
-    // modes; the planar path stays inline below.
+    // Memory helpers (vga_memory.cpp): every access the direct path does
+    // not take, kept out of line so that a loop of direct accesses holds
+    // only the direct path; and the odd/even addressing of text modes.
+    [[gnu::noinline]] std::uint8_t read_memory_mapped(std::uint32_t address);
+    [[gnu::noinline]] void write_memory_mapped(std::uint32_t address, std::uint8_t value);
     std::uint8_t read_memory_odd_even(std::uint32_t offset);
     void write_memory_odd_even(std::uint32_t offset, std::uint8_t value);
     std::uint32_t write_pipeline(std::uint8_t value) const;
@@ -209,7 +215,17 @@ private:
     Crtc crtc_;
     Timing timing_;
     std::chrono::nanoseconds now_{0};
-    std::uint64_t generation_ = 0;
+    mutable std::uint64_t generation_ = 0;
+    // 1 while direct writes have changed the planes since the generation was
+    // last read.  They stamp their blocks generation_ + 1 rather than count
+    // each byte, so that one write does not wait on the last one's count;
+    // reading the generation closes it, and a later change opens the next.
+    mutable std::uint64_t direct_written_ = 0;
+    void close_generation() const
+    {
+        generation_ += direct_written_;
+        direct_written_ = 0;
+    }
     // The display generation at the last write into each block of 32 plane
     // addresses: a scanout skips the lines whose blocks are older than the
     // frame it updates.
@@ -230,15 +246,17 @@ private:
     // a write in write mode 0 with no rotation, "replace", no Set/Reset on
     // the plane, Bit Mask FFh and a Map Mask of one plane is that byte into
     // that plane.  Any register write that ends the condition ends the path.
-    // Each is the window's size while its path is open, else 0, so that
-    // one comparison both checks the address and picks the path; never more
-    // than a plane, so that the offset is the plane address (the rest of a
-    // 128 KiB window wraps, on the other path).
-    std::uint32_t direct_read_size_ = 0;
-    int direct_read_shift_ = 0;           // 8 x the plane read
-    std::uint32_t direct_write_size_ = 0;
-    int direct_write_shift_ = 0;          // 8 x the plane written
-    std::uint32_t direct_keep_ = 0;       // the planes a direct write leaves
+    // It covers the 64 KiB at A0000h, where a window that starts there puts
+    // plane addresses 0-FFFFh; the rest of a 128 KiB window wraps on the
+    // other path.
+    struct DirectPath {
+        const std::uint32_t* read_cells = nullptr;  // null: reads take the other path
+        const std::uint8_t* read_plane = nullptr;   // the plane read, as bytes 4 apart
+        std::uint8_t* write_plane = nullptr;        // null: writes take the other path
+        std::uint64_t* block_generation = nullptr;
+    };
+    static constexpr std::uint32_t DIRECT_BASE = 0xA0000;
+    DirectPath direct_;
     std::uint32_t plane_mask32_ = 0;      // Map Mask, one byte per plane
     std::uint32_t set_reset32_ = 0;       // Set/Reset, one byte per plane
     std::uint32_t enable_set_reset32_ = 0;
@@ -266,19 +284,12 @@ constexpr std::uint32_t expand_planes(std::uint8_t four_bits)
 
 inline std::uint8_t Vga::read_memory(std::uint32_t address)
 {
-    const std::uint32_t offset = address - window_base_;
-    if (offset < direct_read_size_) {
-        latch_ = vram_[offset];
-        return static_cast<std::uint8_t>(latch_ >> direct_read_shift_);
+    const std::uint32_t plane_address = address - DIRECT_BASE;
+    if (plane_address < PLANE_BYTES && direct_.read_cells != nullptr) {
+        latch_ = direct_.read_cells[plane_address];
+        return direct_.read_plane[plane_address * PLANE_COUNT];
     }
-    if (offset >= window_size_) {
-        return 0xFF;
-    }
-    if (odd_even_) {
-        return read_memory_odd_even(offset);
-    }
-    latch_ = vram_[offset & (PLANE_BYTES - 1)];
-    return read_latched(gc_.read_map_select);
+    return read_memory_mapped(address);
 }
 
 // Read mode 0 gives the latched byte of one plane; read mode 1 gives 1 for
@@ -297,25 +308,18 @@ inline std::uint8_t Vga::read_latched(int plane) const
 
 inline void Vga::write_memory(std::uint32_t address, std::uint8_t value)
 {
-    const std::uint32_t offset = address - window_base_;
-    if (offset < direct_write_size_) {
+    const std::uint32_t plane_address = address - DIRECT_BASE;
+    if (plane_address < PLANE_BYTES && direct_.write_plane != nullptr) {
         // The byte goes into one plane as it is; only a real change counts.
-        std::uint32_t& cell = vram_[offset];
-        const std::uint32_t written = (cell & direct_keep_) | (std::uint32_t{value} << direct_write_shift_);
-        if (written != cell) {
-            cell = written;
-            block_generation_[offset >> DIRTY_BLOCK_SHIFT] = ++generation_;
+        std::uint8_t& byte = direct_.write_plane[plane_address * PLANE_COUNT];
+        if (byte != value) {
+            byte = value;
+            direct_.block_generation[plane_address >> DIRTY_BLOCK_SHIFT] = generation_ + 1;
+            direct_written_ = 1;
         }
         return;
     }
-    if (offset >= window_size_) {
-        return;
-    }
-    if (odd_even_) {
-        write_memory_odd_even(offset, value);
-        return;
-    }
-    store(offset & (PLANE_BYTES - 1), write_pipeline(value), plane_mask32_);
+    write_memory_mapped(address, value);
 }
 
 // The write path on the 32-bit latch, all planes at once (IBM write modes):
@@ -369,6 +373,7 @@ inline void Vga::store(std::uint32_t plane_address, std::uint32_t data, std::uin
 {
     std::uint32_t& cell = vram_[plane_address];
     const std::uint32_t written = (cell & ~planes) | (data & planes);
+    close_generation();
     generation_ += written != cell;
     cell = written;
     // A write that changed nothing marks its block too: harmless, and
@@ -376,6 +381,10 @@ inline void Vga::store(std::uint32_t plane_address, std::uint32_t data, std::uin
     block_generation_[plane_address >> DIRTY_BLOCK_SHIFT] = generation_;
 }
 
-inline std::uint64_t Vga::display_generation() const { return generation_; }
+inline std::uint64_t Vga::display_generation() const
+{
+    close_generation();
+    return generation_;
+}
 
 }  // namespace pc

@@ -19,6 +19,32 @@ bool is_odd(std::uint32_t offset) { return (offset & 1) != 0; }
 
 }  // namespace
 
+std::uint8_t Vga::read_memory_mapped(std::uint32_t address)
+{
+    const std::uint32_t offset = address - window_base_;
+    if (offset >= window_size_) {
+        return 0xFF;
+    }
+    if (odd_even_) {
+        return read_memory_odd_even(offset);
+    }
+    latch_ = vram_[offset & (PLANE_BYTES - 1)];
+    return read_latched(gc_.read_map_select);
+}
+
+void Vga::write_memory_mapped(std::uint32_t address, std::uint8_t value)
+{
+    const std::uint32_t offset = address - window_base_;
+    if (offset >= window_size_) {
+        return;
+    }
+    if (odd_even_) {
+        write_memory_odd_even(offset, value);
+        return;
+    }
+    store(offset & (PLANE_BYTES - 1), write_pipeline(value), plane_mask32_);
+}
+
 std::uint8_t Vga::read_memory_odd_even(std::uint32_t offset)
 {
     const std::uint32_t plane_address = (gc_.chain_odd_even ? offset & ~1u : offset) & (PLANE_BYTES - 1);

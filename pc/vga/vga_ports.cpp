@@ -469,15 +469,19 @@ void Vga::derive_write_path()
 
 void Vga::derive_direct_path()
 {
-    const bool direct_read = !odd_even_ && gc_.read_mode == ReadMode::plane;
-    const std::uint32_t plane_window = std::min(window_size_, PLANE_BYTES);
-    direct_read_size_ = direct_read ? plane_window : 0;
-    direct_read_shift_ = 8 * gc_.read_map_select;
+    // The plane accessed is a byte of each cell: plane n is byte n of its
+    // little-endian word.
+    static_assert(std::endian::native == std::endian::little);
+    const bool at_a0000 = window_base_ == DIRECT_BASE && window_size_ >= PLANE_BYTES;
+    const bool direct_read = at_a0000 && !odd_even_ && gc_.read_mode == ReadMode::plane;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(vram_.data());
+    direct_.read_cells = direct_read ? vram_.data() : nullptr;
+    direct_.read_plane = bytes + gc_.read_map_select;
     const bool one_plane = std::has_single_bit(seq_.map_mask);
-    const bool direct_write = !odd_even_ && plain_write_mode_ && gc_.bit_mask == 0xFF && one_plane;
-    direct_write_size_ = direct_write ? plane_window : 0;
-    direct_write_shift_ = one_plane ? 8 * std::countr_zero(seq_.map_mask) : 0;
-    direct_keep_ = ~plane_mask32_;
+    const bool direct_write = at_a0000 && !odd_even_ && plain_write_mode_ && gc_.bit_mask == 0xFF && one_plane;
+    const int plane_written = one_plane ? std::countr_zero(seq_.map_mask) : 0;
+    direct_.write_plane = direct_write ? bytes + plane_written : nullptr;
+    direct_.block_generation = block_generation_.data();
 }
 
 void Vga::derive_timing()

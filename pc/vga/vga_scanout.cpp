@@ -100,6 +100,7 @@ std::uint8_t Vga::attribute_to_dac(std::uint8_t color) const
 
 void Vga::scanout(Frame& frame) const
 {
+    close_generation();
     const int width = timing_.char_clocks_visible * (atc_.graphics ? PIXELS_PER_BYTE : timing_.dots_per_char);
     const int height = timing_.lines_visible;
     const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
