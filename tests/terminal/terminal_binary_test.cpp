@@ -23,27 +23,15 @@ public:
     explicit Tmux(const std::string& script) : TmuxPane("sh ./run.sh; exec sleep 60", {{"run.sh", script}}) {}
 };
 
-class TerminalBinary : public ::testing::Test {
+class TerminalBinary : public ravik_test::BuiltProgramTest {
 protected:
-    void SetUp() override
-    {
-        const char* binary = std::getenv("RAVIK_BINARY");
-        if (binary == nullptr || ::access(binary, X_OK) != 0) {
-            GTEST_SKIP() << "the program is not built";
-        }
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "tmux is missing";
-        }
-        binary_ = binary;
-    }
+    TerminalBinary() : BuiltProgramTest({"tmux"}) {}
 
     std::string run_line(const std::string& step = "/w20000") const
     {
         return "LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor " + quoted(binary_) + " \"$(printf "
                "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" " + step;
     }
-
-    std::string binary_;
 };
 
 // Which pane rows show an LED colour, (81,0,0) or (255,0,0), in some cell:

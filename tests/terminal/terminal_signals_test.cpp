@@ -36,21 +36,9 @@ std::string sign_script(const std::string& binary, const std::string& redirectio
            redirection + "\n";
 }
 
-class TerminalSignals : public ::testing::Test {
+class TerminalSignals : public ravik_test::BuiltProgramTest {
 protected:
-    void SetUp() override
-    {
-        const char* binary = std::getenv("RAVIK_BINARY");
-        if (binary == nullptr || ::access(binary, X_OK) != 0) {
-            GTEST_SKIP() << "the program is not built";
-        }
-        if (std::system("command -v tmux >/dev/null 2>&1 && command -v bash >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "tmux or bash is missing";
-        }
-        binary_ = binary;
-    }
-
-    std::string binary_;
+    TerminalSignals() : BuiltProgramTest({"tmux", "bash"}) {}
 };
 
 // The panel's LEDs are on the screen: an LED colour in an SGR sequence.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,6 +114,33 @@ public:
 private:
     std::string socket_;
     std::filesystem::path directory_;
+};
+
+// A test of the built program, which RAVIK_BINARY names, in a terminal the
+// commands given (one shell word each, such as tmux) provide.  Skipped when
+// the program or one of the commands is missing.
+class BuiltProgramTest : public ::testing::Test {
+protected:
+    explicit BuiltProgramTest(std::vector<std::string> commands) : commands_(std::move(commands)) {}
+
+    void SetUp() override
+    {
+        const char* binary = std::getenv("RAVIK_BINARY");
+        if (binary == nullptr || ::access(binary, X_OK) != 0) {
+            GTEST_SKIP() << "the program is not built";
+        }
+        for (const std::string& command : commands_) {
+            if (std::system(("command -v " + command + " >/dev/null 2>&1").c_str()) != 0) {
+                GTEST_SKIP() << command << " is missing";
+            }
+        }
+        binary_ = binary;
+    }
+
+    std::string binary_;
+
+private:
+    std::vector<std::string> commands_;
 };
 
 }  // namespace ravik_test
