@@ -119,6 +119,14 @@ Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, lo
     return {(fds[0].revents & READABLE) != 0, (fds[1].revents & READABLE) != 0};
 }
 
+// News from signals, looked for when ppoll found the pipe readable, and
+// always in the background: a job there learns that it is in front again
+// only by looking.
+TerminalSession::Events news(TerminalSession& session, const Readable& readable)
+{
+    return readable.events || !session.holds_terminal() ? session.take_events() : TerminalSession::Events{};
+}
+
 // Blocks until deadline, a new key, or news from a signal, which
 // on_events handles; returns early for the latter two.  Each round is one
 // ppoll to the nearer of the deadline and an Esc's timeout, and only what
@@ -140,19 +148,25 @@ void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
             timeout = std::min<Clock::duration>(timeout, terminal::FOREGROUND_CHECK);
         }
         const Readable readable = poll_input(session, keyboard, timeout.count());
-        // A job in the background learns that it is in front again only by
-        // looking.
-        if (readable.events || !session.holds_terminal()) {
-            const TerminalSession::Events events = session.take_events();
-            if (events.resized || events.continued) {
-                on_events(events);
-                return;
-            }
+        const TerminalSession::Events events = news(session, readable);
+        if (events.resized || events.continued) {
+            on_events(events);
+            return;
         }
         if ((readable.keys || keyboard.deadline()) && keyboard.take(readable.keys)) {
             return;
         }
     }
+}
+
+// The key the program polls for, if one waits: one ppoll that does not
+// wait, and the signals' news to on_events first.
+template <typename OnEvents>
+std::optional<std::uint8_t> poll_key(TerminalSession& session, Keyboard& keyboard, OnEvents on_events)
+{
+    const Readable readable = poll_input(session, keyboard, 0);
+    on_events(news(session, readable));
+    return keyboard.next(readable.keys);
 }
 
 class TerminalHost final : public Host {
@@ -187,11 +201,7 @@ public:
 
     std::optional<std::uint8_t> read_key() override
     {
-        const Readable readable = poll_input(session_, keyboard_, 0);
-        if (readable.events || !session_.holds_terminal()) {
-            handle(session_.take_events());
-        }
-        return keyboard_.next(readable.keys);
+        return poll_key(session_, keyboard_, [this](const TerminalSession::Events& events) { handle(events); });
     }
 
     bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
@@ -260,11 +270,7 @@ public:
 
     std::optional<std::uint8_t> read_key() override
     {
-        const Readable readable = poll_input(session_, keyboard_, 0);
-        if (readable.events || !session_.holds_terminal()) {
-            session_.take_events();
-        }
-        return keyboard_.next(readable.keys);
+        return poll_key(session_, keyboard_, [](const TerminalSession::Events&) {});
     }
 
     bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
