@@ -325,12 +325,9 @@ void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) con
     // The default colour exists only as a background: "▀" or "▄" in the
     // default foreground would show the text colour.
     bool upper_in_front = false;
-    if (cell.upper == DEFAULT_COLOUR || !colours_.shows_as_background(cell.lower)) {
-        upper_in_front = false;
-    } else if (cell.lower == DEFAULT_COLOUR || !colours_.shows_as_background(cell.upper)) {
-        upper_in_front = true;
-    } else {
-        upper_in_front = changes(cell.upper, cell.lower) <= changes(cell.lower, cell.upper);
+    if (cell.upper != DEFAULT_COLOUR && colours_.shows_as_background(cell.lower)) {
+        upper_in_front = cell.lower == DEFAULT_COLOUR || !colours_.shows_as_background(cell.upper) ||
+                         changes(cell.upper, cell.lower) <= changes(cell.lower, cell.upper);
     }
     if (upper_in_front) {
         set_pen(cell.upper, cell.lower, pen, out);

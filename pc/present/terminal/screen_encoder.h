@@ -50,9 +50,9 @@ private:
     // A row that differs, the cells it is shifted by first (or 0), and the
     // first column that may differ after that.
     struct PendingRow {
-        int row;
-        int shift;
-        int first_difference;
+        int row = 0;
+        int shift = 0;
+        int first_difference = 0;
     };
 
     void write_rows_cheapest_first(std::string& out);
