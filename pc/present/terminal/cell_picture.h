@@ -125,9 +125,9 @@ private:
     std::vector<Span> spans_;
     std::vector<std::uint32_t> seen_rgb_;  // the pixels each block was reduced from
     bool seen_valid_ = false;              // false while the frames say what changed
+    std::uint64_t id_ = next_id();
     // Which update last reduced each block and touched each block row, so
     // that a block of several changed groups is reduced once.
-    std::uint64_t id_ = next_id();
     std::uint64_t stamp_ = 0;
     std::uint64_t layout_stamp_ = 0;
     std::vector<std::uint64_t> block_stamps_;
