@@ -106,7 +106,7 @@ TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
         EXPECT_EQ(pane.format("alternate_on"), "1\n");
 
         pane.tmux(std::string("send-keys ") + key);
-        ASSERT_TRUE(eventually([&] { return pane.has("status") && !read_file(pane.file("status")).empty(); }));
+        ASSERT_TRUE(eventually([&] { return pane.written("status"); }));
         EXPECT_EQ(read_file(pane.file("status")), "0\n");
         EXPECT_EQ(pane.format("alternate_on"), "0\n");
         EXPECT_EQ(pane.format("cursor_flag"), "1\n");
@@ -181,7 +181,7 @@ TEST_F(TerminalBinary, ASecondCtrlCEndsAtOnce)
     EXPECT_EQ(pane.format("alternate_on"), "1\n");
 
     pane.tmux("send-keys C-c");
-    ASSERT_TRUE(eventually([&] { return pane.has("status") && !read_file(pane.file("status")).empty(); }));
+    ASSERT_TRUE(eventually([&] { return pane.written("status"); }));
     EXPECT_EQ(read_file(pane.file("status")), "0\n");
     EXPECT_EQ(pane.format("alternate_on"), "0\n");
     EXPECT_EQ(pane.format("cursor_flag"), "1\n");

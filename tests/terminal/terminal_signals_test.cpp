@@ -158,7 +158,7 @@ protected:
         pane_->press("x");
         ASSERT_TRUE(eventually([&] { return back_at_the_shell(*pane_); }));
         pane_->type_line("echo $? > status; stty -a > after");
-        ASSERT_TRUE(eventually([&] { return pane_->has("after") && !read_file(pane_->file("after")).empty(); }));
+        ASSERT_TRUE(eventually([&] { return pane_->written("after"); }));
         EXPECT_EQ(read_file(pane_->file("status")), "0\n");
         EXPECT_EQ(read_file(pane_->file("stopped")), read_file(pane_->file("before")));
         EXPECT_EQ(read_file(pane_->file("after")), read_file(pane_->file("before")));
@@ -180,7 +180,7 @@ TEST_F(JobControl, CtrlZThenBgDrawsNothingUntilFg)
     pane_->press("C-z");
     ASSERT_TRUE(eventually([&] { return back_at_the_shell(*pane_); }));
     pane_->type_line("bg; jobs -p > job");
-    ASSERT_TRUE(eventually([&] { return pane_->has("job") && !read_file(pane_->file("job")).empty(); }));
+    ASSERT_TRUE(eventually([&] { return pane_->written("job"); }));
     const pid_t job = std::atoi(read_file(pane_->file("job")).c_str());
     EXPECT_TRUE(stays_still(*pane_)) << pane_->tmux("capture-pane -p");
     EXPECT_TRUE(back_at_the_shell(*pane_));

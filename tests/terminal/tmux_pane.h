@@ -109,6 +109,9 @@ public:
 
     std::filesystem::path file(const std::string& name) const { return directory_ / name; }
     bool has(const std::string& name) const { return std::filesystem::exists(directory_ / name); }
+    // The file is there with something in it: a script's line that writes
+    // it has run.
+    bool written(const std::string& name) const { return has(name) && !read_file(file(name)).empty(); }
     const std::filesystem::path& directory() const { return directory_; }
 
 private:
