@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/present/window/desktop_named.h"
 #include "pc/present/window/drawing.h"
 #include "pc/present/window/quit_signals.h"
 #include "pc/present/window/renderer_drawing.h"
@@ -50,14 +51,10 @@ constexpr int LONGEST_WAIT_SLICE_MS = 100;
 std::string visible_video_drivers()
 {
     std::string drivers;
-    const auto named = [](const char* variable) {
-        const char* value = SDL_getenv(variable);
-        return value != nullptr && value[0] != '\0';
-    };
-    if (named("DISPLAY")) {
+    if (names_x_display()) {
         drivers = "x11";
     }
-    if (named("WAYLAND_DISPLAY")) {
+    if (names_wayland_display()) {
         drivers += drivers.empty() ? "wayland" : ",wayland";
     }
     return drivers;
