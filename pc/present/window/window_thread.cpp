@@ -48,21 +48,25 @@ constexpr int LONGEST_WAIT_SLICE_MS = 100;
 // drivers that show nothing (offscreen, dummy) or that take over the console
 // (KMSDRM): when the desktop named is not there, the terminal is the better
 // monitor.
+constexpr char X11_DRIVER[] = "x11";
+constexpr char WAYLAND_DRIVER[] = "wayland";
+
 std::string visible_video_drivers()
 {
     std::string drivers;
     if (names_x_display()) {
-        drivers = "x11";
+        drivers = X11_DRIVER;
     }
     if (names_wayland_display()) {
-        drivers += drivers.empty() ? "wayland" : ",wayland";
+        drivers += drivers.empty() ? "" : ",";
+        drivers += WAYLAND_DRIVER;
     }
     return drivers;
 }
 
 bool shows_windows(const char* driver)
 {
-    return driver != nullptr && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
+    return driver != nullptr && (SDL_strcmp(driver, X11_DRIVER) == 0 || SDL_strcmp(driver, WAYLAND_DRIVER) == 0);
 }
 
 // Assumed when the display does not say how often it refreshes.
