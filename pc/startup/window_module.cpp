@@ -2,9 +2,10 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "pc/present/window/desktop_named.h"
 
 namespace pc {
 
@@ -13,17 +14,11 @@ namespace {
 constexpr char MODULE_FILE[] = "ravik-window.so";
 constexpr char ENTRY[] = "ravik_open_window_host";
 
-bool set(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
-
 }  // namespace
 
 std::unique_ptr<Host> open_window_module()
 {
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    if (!desktop_named()) {
         return nullptr;
     }
     // Beside the program in the build tree; where the install puts it,

@@ -253,7 +253,6 @@ private:
         const std::uint32_t* read_cells = nullptr;  // null: reads take the other path
         const std::uint8_t* read_plane = nullptr;   // the plane read, as bytes 4 apart
         std::uint8_t* write_plane = nullptr;        // null: writes take the other path
-        std::uint64_t* block_generation = nullptr;
     };
     static constexpr std::uint32_t DIRECT_BASE = 0xA0000;
     DirectPath direct_;
@@ -314,7 +313,7 @@ inline void Vga::write_memory(std::uint32_t address, std::uint8_t value)
         std::uint8_t& byte = direct_.write_plane[plane_address * PLANE_COUNT];
         if (byte != value) {
             byte = value;
-            direct_.block_generation[plane_address >> DIRTY_BLOCK_SHIFT] = generation_ + 1;
+            block_generation_[plane_address >> DIRTY_BLOCK_SHIFT] = generation_ + 1;
             direct_written_ = 1;
         }
         return;

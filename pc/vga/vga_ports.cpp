@@ -481,7 +481,6 @@ void Vga::derive_direct_path()
     const bool direct_write = at_a0000 && !odd_even_ && plain_write_mode_ && gc_.bit_mask == 0xFF && one_plane;
     const int plane_written = one_plane ? std::countr_zero(seq_.map_mask) : 0;
     direct_.write_plane = direct_write ? bytes + plane_written : nullptr;
-    direct_.block_generation = block_generation_.data();
 }
 
 void Vga::derive_timing()

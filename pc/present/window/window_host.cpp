@@ -4,21 +4,15 @@
 // from a queue, and a wait is a sleep that a key or the close button ends.
 #include "pc/present/window/window_host.h"
 
-#include <cstdlib>
 #include <thread>
 
+#include "pc/present/window/desktop_named.h"
 #include "pc/present/window/handover.h"
 #include "pc/present/window/window_thread.h"
 
 namespace pc {
 
 namespace {
-
-bool set(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
 
 class WindowHost final : public Host {
 public:
@@ -83,7 +77,7 @@ void WindowHost::wait(Clock& clock, Clock::duration deadline)
 
 std::unique_ptr<Host> open_window_host()
 {
-    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    if (!desktop_named()) {
         return nullptr;
     }
     return WindowHost::open();

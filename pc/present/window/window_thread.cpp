@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/present/window/desktop_named.h"
 #include "pc/present/window/drawing.h"
 #include "pc/present/window/quit_signals.h"
 #include "pc/present/window/renderer_drawing.h"
@@ -47,25 +48,25 @@ constexpr int LONGEST_WAIT_SLICE_MS = 100;
 // drivers that show nothing (offscreen, dummy) or that take over the console
 // (KMSDRM): when the desktop named is not there, the terminal is the better
 // monitor.
+constexpr char X11_DRIVER[] = "x11";
+constexpr char WAYLAND_DRIVER[] = "wayland";
+
 std::string visible_video_drivers()
 {
     std::string drivers;
-    const auto named = [](const char* variable) {
-        const char* value = SDL_getenv(variable);
-        return value != nullptr && value[0] != '\0';
-    };
-    if (named("DISPLAY")) {
-        drivers = "x11";
+    if (names_x_display()) {
+        drivers = X11_DRIVER;
     }
-    if (named("WAYLAND_DISPLAY")) {
-        drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (names_wayland_display()) {
+        drivers += drivers.empty() ? "" : ",";
+        drivers += WAYLAND_DRIVER;
     }
     return drivers;
 }
 
 bool shows_windows(const char* driver)
 {
-    return driver != nullptr && (SDL_strcmp(driver, "x11") == 0 || SDL_strcmp(driver, "wayland") == 0);
+    return driver != nullptr && (SDL_strcmp(driver, X11_DRIVER) == 0 || SDL_strcmp(driver, WAYLAND_DRIVER) == 0);
 }
 
 // Assumed when the display does not say how often it refreshes.
