@@ -39,10 +39,13 @@ set(RAVIK_CODE16_FLAGS
     -mno-sse -mno-mmx -msoft-float
     -ffunction-sections -fdata-sections -flto)
 
+# The start-up ends the program through the DOS exit wrapper of services.cpp,
+# so every C++ program links the wrappers; the linker drops those it never calls.
 set(RAVIK_DOS_STARTUP_SOURCES
     ${PROJECT_SOURCE_DIR}/machine/dos/startup.cpp
     ${PROJECT_SOURCE_DIR}/machine/dos/command_tail.cpp
-    ${PROJECT_SOURCE_DIR}/machine/dos/memory.cpp)
+    ${PROJECT_SOURCE_DIR}/machine/dos/memory.cpp
+    ${PROJECT_SOURCE_DIR}/machine/dos/services.cpp)
 set(RAVIK_DOS_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/machine/dos/com.ld)
 
 # add_nasm_com(<target> SOURCE <file.asm> OUTPUT <NAME.COM>

@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "machine/dos/command_tail.h"
+#include "machine/services.h"
 
 int main(int argc, char* argv[]);
 
@@ -35,8 +36,6 @@ enum : uint16_t {
     PSP_TAIL_TEXT = 0x81,
 };
 
-enum : uint8_t { DOS_EXIT = 0x4C };
-
 // The tail is copied out, since the same PSP bytes are the default disk
 // transfer area that DOS file searches overwrite.
 static char tail[COMMAND_TAIL_BYTES + 1];
@@ -58,8 +57,5 @@ extern "C" void start_program()
 
     arguments[0] = program_name;
     uint8_t count = split_command_tail(tail, length, arguments + 1);
-    int status = main(1 + count, arguments);
-
-    asm volatile("int $0x21" : : "a"((uint16_t)(DOS_EXIT << 8 | (uint8_t)status)));
-    __builtin_unreachable();
+    exit_program((uint8_t)main(1 + count, arguments));
 }

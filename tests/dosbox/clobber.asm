@@ -54,20 +54,10 @@ clobber:
         retf    2
 resident_end:
 
-%macro set_vector 1
-        mov     ax, 3500h + %1h
-        int     21h
-        mov     [old_int%1], bx
-        mov     [old_int%1 + 2], es
-        mov     dx, int%1
-        mov     ax, 2500h + %1h
-        int     21h
-%endmacro
+%include "resident.inc"
 
 install:
-        set_vector 10
-        set_vector 15
-        set_vector 21
-        mov     dx, (resident_end - $$ + 100h + 15) / 16
-        mov     ax, 3100h
-        int     21h
+        hook_vector 10
+        hook_vector 15
+        hook_vector 21
+        stay_resident resident_end

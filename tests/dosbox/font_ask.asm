@@ -31,6 +31,15 @@ REQUESTS_AT_ONCE        equ 256
 PROGRAM_PARAGRAPHS      equ 1000h       ; 64 KiB
 HEAD_BYTES              equ 14
 
+; INT 10h AH=0Fh (AL mode, AH columns, BH page) and its AX and BX into the
+; head at offset %1.
+%macro video_state_to_head 1
+        mov     ah, 0Fh
+        int     10h
+        mov     [head + %1], ax
+        mov     [head + %1 + 2], bx
+%endmacro
+
 start:
         mov     bx, PROGRAM_PARAGRAPHS
         mov     ah, 4Ah                         ; resize the program's block (ES = PSP)
@@ -66,22 +75,13 @@ start:
         mov     ah, 48h                         ; fails, and names the largest block
         int     21h
         mov     [head], bx
-        mov     ah, 0Fh
-        int     10h
-        mov     [head + 2], ax
-        mov     [head + 4], bx
+        video_state_to_head 2
         mov     ax, 0012h
         int     10h
-        mov     ah, 0Fh
-        int     10h
-        mov     [head + 6], ax
-        mov     [head + 8], bx
+        video_state_to_head 6
         mov     ax, 0003h
         int     10h
-        mov     ah, 0Fh
-        int     10h
-        mov     [head + 10], ax
-        mov     [head + 12], bx
+        video_state_to_head 10
         mov     dx, head
         mov     cx, HEAD_BYTES
         call    write_output

@@ -97,21 +97,12 @@ main:
         mov     ax, 4C00h
         int     21h
 
+%include "resident.inc"
+
 install:
-        mov     ax, 3515h
-        int     21h
-        mov     [old_int15], bx
-        mov     [old_int15 + 2], es
-        mov     dx, int15
-        mov     ax, 2515h
-        int     21h
-        ; The environment is not needed while resident.
-        mov     es, [2Ch]
-        mov     ah, 49h
-        int     21h
-        mov     dx, (resident_end - $$ + 100h + 15) / 16
-        mov     ax, 3100h
-        int     21h
+        hook_vector 15
+        free_environment
+        stay_resident resident_end
 
 report:
         call    find_resident

@@ -4,21 +4,18 @@
 // the sign on our PC after the same steps on the virtual clock.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "pc/dosv/dosv_font.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/dos_programs.h"
 #include "tests/dosbox/vga_dump_compare.h"
 #include "tests/dosbox/vga_script_runner.h"
 #include "tests/system/sign_machine.h"
 
 namespace {
-
-const std::filesystem::path DOS_DIR = RAVIK_DOS_DIR;
 
 constexpr int STEPS_PER_GLYPH = 16;
 // Space, as the BIOS keyboard buffer holds it: scan code 39h, ASCII 20h.
@@ -100,14 +97,10 @@ class SignInDosbox : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SignInDosbox, LeavesTheSamePlanesPaletteAndDacAsTheModel)
 {
-    if (const std::string reason = dosbox::unavailable_reason(); !reason.empty()) {
-        GTEST_SKIP() << reason;
-    }
+    SKIP_WITHOUT_DOSBOX();
     const Case& c = GetParam();
     dosbox::Drive drive;
-    for (const char* program : {"RAVIK.COM", "DOSVFONT.COM", "KEYAFTER.COM", "VGADUMP.COM"}) {
-        drive.put(DOS_DIR / program, program);
-    }
+    dosbox::put_programs(drive, {"RAVIK.COM", "DOSVFONT.COM", "KEYAFTER.COM", "VGADUMP.COM"});
     // DOSBox's prompt cannot type Shift-JIS; a batch file can hold it.
     // KEYAFTER without arguments then tells how many pauses RAVIK.COM took.
     drive.write("RUN.BAT", "DOSVFONT\r\nKEYAFTER " + std::to_string(c.steps) + " " + KEY_WORD +

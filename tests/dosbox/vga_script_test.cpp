@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "pc/bios/video_bios.h"
-#include "tests/dosbox/dosbox_session.h"
+#include "tests/dosbox/dos_programs.h"
 #include "tests/dosbox/vga_dump_compare.h"
 #include "tests/dosbox/vga_script_runner.h"
 
@@ -81,15 +81,13 @@ std::string contents_of(const std::filesystem::path& file)
 
 TEST(DosboxVga, RegisterScriptGivesTheSameReadsPlanesPaletteAndDac)
 {
-    if (const std::string reason = dosbox::unavailable_reason(); !reason.empty()) {
-        GTEST_SKIP() << reason;
-    }
+    SKIP_WITHOUT_DOSBOX();
     const std::string script = contents_of(DOS_DIR / "SCRIPT.BIN");
     const std::vector<std::string> names = lines_of(DOS_DIR / "SCRIPT.TXT");
     ASSERT_FALSE(script.empty());
 
     dosbox::Drive drive;
-    drive.put(DOS_DIR / "VGASCRPT.COM", "VGASCRPT.COM");
+    dosbox::put_programs(drive, {"VGASCRPT.COM"});
     drive.write("SCRIPT.BIN", script);
     ASSERT_EQ(dosbox::run(drive, {"VGASCRPT.COM"}), 0);
 

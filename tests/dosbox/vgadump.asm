@@ -32,18 +32,10 @@ int10:
 dump_buffer:
 resident_end    equ dump_buffer + DUMP_CHUNK
 
+%include "resident.inc"
+
+; Keeps the PSP, the handler and the buffer.
 install:
-        mov ax, 3510h
-        int 21h
-        mov [old_int10], bx
-        mov [old_int10 + 2], es
-        mov dx, int10
-        mov ax, 2510h
-        int 21h
-        ; Keep the PSP, the handler and the buffer; the environment goes.
-        mov es, [2Ch]
-        mov ah, 49h
-        int 21h
-        mov dx, (resident_end - $$ + 100h + 15) / 16
-        mov ax, 3100h
-        int 21h
+        hook_vector 10
+        free_environment
+        stay_resident resident_end
