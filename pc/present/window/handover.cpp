@@ -74,16 +74,11 @@ bool Handover::close_requested() const
     return close_requested_;
 }
 
-// No event is pushed to wake the window's thread: SDL sends the X server
-// its wake-up on a connection of its own, which the server may read only
-// after the window thread's request, on the main connection, to destroy the
-// window; the wake-up then names a window that is gone, and Xlib's default
-// error handler ends the process with status 1.  The thread looks whether
-// it is to stop after each of its waits in SDL, of 100 ms at most.
 void Handover::ask_to_stop()
 {
     std::lock_guard lock(mutex_);
     stop_asked_ = true;
+    wake();
 }
 
 void Handover::opened(Uint32 wake_event_type, std::chrono::nanoseconds frame_interval)

@@ -25,6 +25,7 @@
 #include "pc/present/window/surface_drawing.h"
 #include "pc/present/window/viewport.h"
 #include "pc/present/window/window_keys.h"
+#include "pc/present/window/x11_wakeup_errors.h"
 #include "pc/text/cp932.h"
 
 namespace pc::window {
@@ -94,6 +95,7 @@ public:
         // SDL_VIDEODRIVER in the environment still wins over this hint; a
         // driver it names is let through only if it shows windows too.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers().c_str());
+        pass_over_wakeups_to_gone_windows();
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (started_ && !shows_windows(SDL_GetCurrentVideoDriver())) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
