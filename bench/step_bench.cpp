@@ -19,6 +19,7 @@
 #include "machine/services.h"
 #include "panel/led_panel.h"
 #include "pc/clock.h"
+#include "pc/host/null_host.h"
 #include "pc/pc.h"
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
@@ -41,15 +42,6 @@ bool checker_font(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t* d)
     return true;
 }
 
-class NullHost final : public pc::Host {
-public:
-    bool has_screen() const override { return false; }
-    void present(const pc::Frame&) override {}
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { clock.sleep_until(deadline); }
-    std::optional<std::uint8_t> read_key() override { return std::nullopt; }
-    void restore() override {}
-};
-
 std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_ptr<pc::Host>()> host)
 {
     auto board = std::make_unique<pc::Pc>(pc::Pc::Devices{
@@ -67,7 +59,7 @@ std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_p
 // glyph loaded; no screen.
 std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
 {
-    auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
+    auto board = make_board(clock, [] { return std::make_unique<pc::NullHost>(); });
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
@@ -197,7 +189,7 @@ void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::
 
 void BM_StepRateHeadless(benchmark::State& state)
 {
-    step_rate(state, [] { return std::make_unique<NullHost>(); });
+    step_rate(state, [] { return std::make_unique<pc::NullHost>(); });
 }
 BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -279,7 +271,7 @@ void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc
 
 void BM_StepPeriodHeadless(benchmark::State& state)
 {
-    step_period(state, [] { return std::make_unique<NullHost>(); });
+    step_period(state, [] { return std::make_unique<pc::NullHost>(); });
 }
 BENCHMARK(BM_StepPeriodHeadless)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 
