@@ -136,24 +136,39 @@ void BM_TerminalFrameEncode(benchmark::State& state)
 }
 BENCHMARK(BM_TerminalFrameEncode)->Args({80, 25})->Args({160, 24})->Args({240, 70})->Unit(benchmark::kMicrosecond);
 
+// A monitor (none, a window or the terminal) with the benchmark's own keys
+// in front of it: every call goes to the monitor, so the PC scans out and
+// presents as it would for that monitor alone; a benchmark host overrides
+// read_key, still polling the monitor so that its events are handled.
+class ForwardingHost : public pc::Host {
+public:
+    explicit ForwardingHost(std::unique_ptr<pc::Host> monitor) : monitor_(std::move(monitor)) {}
+    void present(const pc::Frame& frame) override { monitor_->present(frame); }
+    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
+    std::optional<std::uint8_t> read_key() override { return monitor_->read_key(); }
+    bool has_screen() const override { return monitor_->has_screen(); }
+    bool reads_rgb() const override { return monitor_->reads_rgb(); }
+    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
+    bool quit_requested() const override { return monitor_->quit_requested(); }
+    void restore() override { monitor_->restore(); }
+
+private:
+    std::unique_ptr<pc::Host> monitor_;
+};
+
 // The program itself at /w0: a key ends it after a second of real time; the
 // console polls (one a glyph) count the steps.  The monitor is the host
 // given, here none or a window, to show what presenting costs the sign.
-class TimedKeyHost final : public pc::Host {
+class TimedKeyHost final : public ForwardingHost {
 public:
     TimedKeyHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, long& polls)
-        : monitor_(std::move(monitor)), clock_(clock), polls_(polls)
+        : ForwardingHost(std::move(monitor)), clock_(clock), polls_(polls)
     {
     }
-    bool has_screen() const override { return monitor_->has_screen(); }
-    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
-    void present(const pc::Frame& frame) override { monitor_->present(frame); }
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
-    void restore() override { monitor_->restore(); }
     std::optional<std::uint8_t> read_key() override
     {
         ++polls_;
-        monitor_->read_key();
+        ForwardingHost::read_key();
         if (clock_.now() >= std::chrono::seconds(1)) {
             return 'x';
         }
@@ -161,7 +176,6 @@ public:
     }
 
 private:
-    std::unique_ptr<pc::Host> monitor_;
     pc::Clock& clock_;
     long& polls_;
 };
@@ -205,20 +219,15 @@ namespace {
 // The program at /wN for a while of real time: the console polls, one
 // after each glyph of 16 steps, time the steps.  The period is measured
 // from the first poll to the last, so start-up does not count.
-class PeriodHost final : public pc::Host {
+class PeriodHost final : public ForwardingHost {
 public:
     PeriodHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, pc::Clock::duration run_for)
-        : monitor_(std::move(monitor)), clock_(clock), run_for_(run_for)
+        : ForwardingHost(std::move(monitor)), clock_(clock), run_for_(run_for)
     {
     }
-    bool has_screen() const override { return monitor_->has_screen(); }
-    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
-    void present(const pc::Frame& frame) override { monitor_->present(frame); }
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
-    void restore() override { monitor_->restore(); }
     std::optional<std::uint8_t> read_key() override
     {
-        monitor_->read_key();
+        ForwardingHost::read_key();
         const pc::Clock::duration now = clock_.now();
         if (polls_++ == 0) {
             first_ = now;
@@ -233,7 +242,6 @@ public:
     }
 
 private:
-    std::unique_ptr<pc::Host> monitor_;
     pc::Clock& clock_;
     pc::Clock::duration run_for_;
     pc::Clock::duration first_{0};
