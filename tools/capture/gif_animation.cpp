@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "tools/capture/output_file.h"
@@ -43,7 +42,7 @@ GifAnimation::GifAnimation(int fd, std::string path, int width, int height, cons
 {
     const int own = dup(fd);
     if (own < 0) {
-        throw OutputError("cannot write " + path_ + ": " + std::strerror(errno));
+        throw OutputError(cannot_write(path_, errno));
     }
     int error = 0;
     gif_ = EGifOpenFileHandle(own, &error);

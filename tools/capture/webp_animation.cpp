@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include "tools/capture/output_file.h"
 #include "tools/capture/scaled_rows.h"
@@ -96,7 +95,7 @@ void WebpAnimation::finish(int fd)
         if (n <= 0) {
             const int error = errno;
             WebPDataClear(&data);
-            throw OutputError("cannot write " + path_ + ": " + std::strerror(error));
+            throw OutputError(cannot_write(path_, error));
         }
         written += static_cast<std::size_t>(n);
     }
