@@ -27,8 +27,12 @@ SignRecorder::SignRecorder(pc::FontService font, std::vector<std::string> argume
 bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
 {
     pc::VirtualClock clock;
+    // The pictures are made from the colour numbers and the palette alone:
+    // the scanouts leave RGB out, as they do for the terminal.
     pc::Frame frame;
+    frame.wants_rgb = false;
     pc::Frame start_frame;
+    start_frame.wants_rgb = false;
     bool panel_drawn = false;
     long steps = 0;
     int glyphs = 0;
