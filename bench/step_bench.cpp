@@ -19,6 +19,7 @@
 #include "machine/services.h"
 #include "panel/led_panel.h"
 #include "pc/clock.h"
+#include "pc/host/null_host.h"
 #include "pc/pc.h"
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
@@ -41,15 +42,6 @@ bool checker_font(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t* d)
     return true;
 }
 
-class NullHost final : public pc::Host {
-public:
-    bool has_screen() const override { return false; }
-    void present(const pc::Frame&) override {}
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { clock.sleep_until(deadline); }
-    std::optional<std::uint8_t> read_key() override { return std::nullopt; }
-    void restore() override {}
-};
-
 std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_ptr<pc::Host>()> host)
 {
     auto board = std::make_unique<pc::Pc>(pc::Pc::Devices{
@@ -67,7 +59,7 @@ std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_p
 // glyph loaded; no screen.
 std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
 {
-    auto board = make_board(clock, [] { return std::make_unique<NullHost>(); });
+    auto board = make_board(clock, [] { return std::make_unique<pc::NullHost>(); });
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
@@ -144,24 +136,39 @@ void BM_TerminalFrameEncode(benchmark::State& state)
 }
 BENCHMARK(BM_TerminalFrameEncode)->Args({80, 25})->Args({160, 24})->Args({240, 70})->Unit(benchmark::kMicrosecond);
 
+// A monitor (none, a window or the terminal) with the benchmark's own keys
+// in front of it: every call goes to the monitor, so the PC scans out and
+// presents as it would for that monitor alone; a benchmark host overrides
+// read_key, still polling the monitor so that its events are handled.
+class ForwardingHost : public pc::Host {
+public:
+    explicit ForwardingHost(std::unique_ptr<pc::Host> monitor) : monitor_(std::move(monitor)) {}
+    void present(const pc::Frame& frame) override { monitor_->present(frame); }
+    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
+    std::optional<std::uint8_t> read_key() override { return monitor_->read_key(); }
+    bool has_screen() const override { return monitor_->has_screen(); }
+    bool reads_rgb() const override { return monitor_->reads_rgb(); }
+    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
+    bool quit_requested() const override { return monitor_->quit_requested(); }
+    void restore() override { monitor_->restore(); }
+
+private:
+    std::unique_ptr<pc::Host> monitor_;
+};
+
 // The program itself at /w0: a key ends it after a second of real time; the
 // console polls (one a glyph) count the steps.  The monitor is the host
 // given, here none or a window, to show what presenting costs the sign.
-class TimedKeyHost final : public pc::Host {
+class TimedKeyHost final : public ForwardingHost {
 public:
     TimedKeyHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, long& polls)
-        : monitor_(std::move(monitor)), clock_(clock), polls_(polls)
+        : ForwardingHost(std::move(monitor)), clock_(clock), polls_(polls)
     {
     }
-    bool has_screen() const override { return monitor_->has_screen(); }
-    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
-    void present(const pc::Frame& frame) override { monitor_->present(frame); }
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
-    void restore() override { monitor_->restore(); }
     std::optional<std::uint8_t> read_key() override
     {
         ++polls_;
-        monitor_->read_key();
+        ForwardingHost::read_key();
         if (clock_.now() >= std::chrono::seconds(1)) {
             return 'x';
         }
@@ -169,7 +176,6 @@ public:
     }
 
 private:
-    std::unique_ptr<pc::Host> monitor_;
     pc::Clock& clock_;
     long& polls_;
 };
@@ -197,7 +203,7 @@ void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::
 
 void BM_StepRateHeadless(benchmark::State& state)
 {
-    step_rate(state, [] { return std::make_unique<NullHost>(); });
+    step_rate(state, [] { return std::make_unique<pc::NullHost>(); });
 }
 BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -213,20 +219,15 @@ namespace {
 // The program at /wN for a while of real time: the console polls, one
 // after each glyph of 16 steps, time the steps.  The period is measured
 // from the first poll to the last, so start-up does not count.
-class PeriodHost final : public pc::Host {
+class PeriodHost final : public ForwardingHost {
 public:
     PeriodHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, pc::Clock::duration run_for)
-        : monitor_(std::move(monitor)), clock_(clock), run_for_(run_for)
+        : ForwardingHost(std::move(monitor)), clock_(clock), run_for_(run_for)
     {
     }
-    bool has_screen() const override { return monitor_->has_screen(); }
-    pc::Clock::duration frame_interval() const override { return monitor_->frame_interval(); }
-    void present(const pc::Frame& frame) override { monitor_->present(frame); }
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
-    void restore() override { monitor_->restore(); }
     std::optional<std::uint8_t> read_key() override
     {
-        monitor_->read_key();
+        ForwardingHost::read_key();
         const pc::Clock::duration now = clock_.now();
         if (polls_++ == 0) {
             first_ = now;
@@ -241,7 +242,6 @@ public:
     }
 
 private:
-    std::unique_ptr<pc::Host> monitor_;
     pc::Clock& clock_;
     pc::Clock::duration run_for_;
     pc::Clock::duration first_{0};
@@ -279,7 +279,7 @@ void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc
 
 void BM_StepPeriodHeadless(benchmark::State& state)
 {
-    step_period(state, [] { return std::make_unique<NullHost>(); });
+    step_period(state, [] { return std::make_unique<pc::NullHost>(); });
 }
 BENCHMARK(BM_StepPeriodHeadless)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -55,15 +55,7 @@ std::string encode(const Image& image, bool by_giflib)
         for (int y = 0; y < image.height; ++y) {
             lzw.add_row(image.pixels.data() + static_cast<std::ptrdiff_t>(y) * image.width, image.width);
         }
-        const std::vector<std::uint8_t>& codes = lzw.finish();
-        GifByteType block[256];
-        for (std::size_t at = 0; at < codes.size(); at += 255) {
-            const std::size_t length = std::min<std::size_t>(255, codes.size() - at);
-            block[0] = static_cast<GifByteType>(length);
-            std::copy_n(codes.begin() + static_cast<std::ptrdiff_t>(at), length, block + 1);
-            EXPECT_EQ(at == 0 ? EGifPutCode(gif, code_size, block) : EGifPutCodeNext(gif, block), GIF_OK);
-        }
-        EXPECT_EQ(EGifPutCodeNext(gif, nullptr), GIF_OK);
+        EXPECT_TRUE(capture::put_codes(gif, code_size, lzw.finish()));
     }
     EXPECT_EQ(EGifCloseFile(gif, &error), GIF_OK);
     return out;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "tools/capture/output_file.h"
@@ -43,7 +42,7 @@ GifAnimation::GifAnimation(int fd, std::string path, int width, int height, cons
 {
     const int own = dup(fd);
     if (own < 0) {
-        throw OutputError("cannot write " + path_ + ": " + std::strerror(errno));
+        throw OutputError(cannot_write(path_, errno));
     }
     int error = 0;
     gif_ = EGifOpenFileHandle(own, &error);
@@ -156,20 +155,7 @@ void GifAnimation::write_image(const IndexedPicture& patch, const Area& at, long
     for (int y = 0; y < rows.height(); ++y) {
         lzw_.add_row(rows.row(y), rows.width());
     }
-    // giflib writes the image's code size; the codes go in sub-blocks of
-    // at most 255 bytes, each after its length.
-    const std::vector<std::uint8_t>& codes = lzw_.finish();
-    GifByteType block[256];
-    for (std::size_t at_byte = 0; at_byte < codes.size(); at_byte += 255) {
-        const std::size_t length = std::min<std::size_t>(255, codes.size() - at_byte);
-        block[0] = static_cast<GifByteType>(length);
-        std::copy_n(codes.begin() + static_cast<std::ptrdiff_t>(at_byte), length, block + 1);
-        const int written = at_byte == 0 ? EGifPutCode(gif_, min_code_size_, block) : EGifPutCodeNext(gif_, block);
-        if (written == GIF_ERROR) {
-            fail(gif_->Error);
-        }
-    }
-    if (EGifPutCodeNext(gif_, nullptr) == GIF_ERROR) {
+    if (!put_codes(gif_, min_code_size_, lzw_.finish())) {
         fail(gif_->Error);
     }
 }

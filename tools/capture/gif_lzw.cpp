@@ -1,6 +1,9 @@
 #include "tools/capture/gif_lzw.h"
 
+#include <gif_lib.h>
+
 #include <algorithm>
+#include <cstddef>
 
 namespace capture {
 
@@ -92,6 +95,23 @@ const std::vector<std::uint8_t>& GifLzw::finish()
         bit_count_ = 0;
     }
     return bytes_;
+}
+
+bool put_codes(GifFileType* gif, int min_code_size, const std::vector<std::uint8_t>& codes)
+{
+    // giflib writes the image's code size; the codes go in sub-blocks of
+    // at most 255 bytes, each after its length.
+    GifByteType block[256];
+    for (std::size_t at = 0; at < codes.size(); at += 255) {
+        const std::size_t length = std::min<std::size_t>(255, codes.size() - at);
+        block[0] = static_cast<GifByteType>(length);
+        std::copy_n(codes.begin() + static_cast<std::ptrdiff_t>(at), length, block + 1);
+        const int written = at == 0 ? EGifPutCode(gif, min_code_size, block) : EGifPutCodeNext(gif, block);
+        if (written == GIF_ERROR) {
+            return false;
+        }
+    }
+    return EGifPutCodeNext(gif, nullptr) != GIF_ERROR;
 }
 
 }  // namespace capture

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+struct GifFileType;
+
 namespace capture {
 
 class GifLzw {
@@ -45,5 +47,9 @@ private:
     std::vector<std::uint16_t> child_;
     std::vector<std::uint8_t> bytes_;
 };
+
+// Writes an image's data, the codes GifLzw::finish gave, after giflib's
+// image descriptor: false at giflib's first error (gif->Error names it).
+bool put_codes(GifFileType* gif, int min_code_size, const std::vector<std::uint8_t>& codes);
 
 }  // namespace capture

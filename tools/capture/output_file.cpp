@@ -14,11 +14,6 @@ namespace capture {
 
 namespace {
 
-std::string cannot_write(const std::string& path, int error)
-{
-    return "cannot write " + path + ": " + std::strerror(error);
-}
-
 // The permissions a file created with open(2) would get: mkstemp gives 0600.
 mode_t default_mode()
 {
@@ -60,6 +55,11 @@ void keep_on_signals()
 }
 
 }  // namespace
+
+std::string cannot_write(const std::string& path, int error)
+{
+    return "cannot write " + path + ": " + std::strerror(error);
+}
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path))
 {

@@ -16,6 +16,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The message of an OutputError for path that the system refused with
+// errno value error.
+std::string cannot_write(const std::string& path, int error);
+
 class OutputFile {
 public:
     // Creates the temporary file.  Throws OutputError.

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ void write_png(int fd, const char* path, const IndexedPicture& picture, const Pa
         if (own >= 0) {
             close(own);
         }
-        throw OutputError(std::string("cannot write ") + path + ": " + std::strerror(errno));
+        throw OutputError(cannot_write(path, errno));
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -52,7 +51,7 @@ void write_png(int fd, const char* path, const IndexedPicture& picture, const Pa
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     if (std::fclose(out) != 0) {
-        throw OutputError(std::string("cannot write ") + path + ": " + std::strerror(errno));
+        throw OutputError(cannot_write(path, errno));
     }
 }
 

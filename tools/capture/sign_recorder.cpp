@@ -1,27 +1,15 @@
 #include "tools/capture/sign_recorder.h"
 
 #include <memory>
-#include <optional>
 
 #include "pc/clock.h"
-#include "pc/host/host.h"
+#include "pc/host/null_host.h"
 #include "pc/startup/command_line.h"
 #include "pc/startup/program_main.h"
 
 namespace capture {
 
 namespace {
-
-// A PC with no monitor and no keyboard: the sign never sees a key, so it
-// scrolls until the recorder has what it needs.
-class NoHost final : public pc::Host {
-public:
-    bool has_screen() const override { return false; }
-    void present(const pc::Frame&) override {}
-    void wait(pc::Clock& clock, pc::Clock::duration deadline) override { clock.sleep_until(deadline); }
-    std::optional<std::uint8_t> read_key() override { return std::nullopt; }
-    void restore() override {}
-};
 
 // Thrown through the sign from its own pause, back to run().
 struct Enough {};
@@ -39,8 +27,12 @@ SignRecorder::SignRecorder(pc::FontService font, std::vector<std::string> argume
 bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
 {
     pc::VirtualClock clock;
+    // The pictures are made from the colour numbers and the palette alone:
+    // the scanouts leave RGB out, as they do for the terminal.
     pc::Frame frame;
+    frame.wants_rgb = false;
     pc::Frame start_frame;
+    start_frame.wants_rgb = false;
     bool panel_drawn = false;
     long steps = 0;
     int glyphs = 0;
@@ -59,7 +51,9 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
             return font_ && font_(code, width, height, destination);
         },
         .console = nullptr,
-        .attach_host = [] { return std::make_unique<NoHost>(); },
+        // No keyboard: the sign never sees a key, so it scrolls until the
+        // recorder has what it needs.
+        .attach_host = [] { return std::make_unique<pc::NullHost>(); },
         .terminate = [](std::uint8_t) { throw SignEnded{}; },
     });
     machine.watch_waits([&](std::uint32_t microseconds) {

@@ -17,6 +17,8 @@ namespace capture {
 // sign drew it at start-up, before the first step.
 struct Step {
     long number = 0;
+    // Its colour numbers, palette and changed rows; no RGB (wants_rgb is
+    // false).
     const pc::Frame* frame = nullptr;
     // The pause the sign takes after this step (INT 15h AH=86h); for step 0
     // the pause of step 1.

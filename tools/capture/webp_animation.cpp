@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 
 #include "tools/capture/output_file.h"
 #include "tools/capture/scaled_rows.h"
@@ -22,35 +21,27 @@ constexpr std::uint32_t OPAQUE = 0xFF000000;
 // shrink by another 3 % at most, in up to a hundred times the time.
 constexpr int LOSSLESS_LEVEL = 2;
 
-class Picture {
-public:
-    Picture(int width, int height)
-    {
-        WebPPictureInit(&picture_);
-        picture_.use_argb = 1;
-        picture_.width = width;
-        picture_.height = height;
-        allocated_ = WebPPictureAlloc(&picture_) != 0;
-    }
-    ~Picture() { WebPPictureFree(&picture_); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-
-    bool allocated() const { return allocated_; }
-    WebPPicture* get() { return &picture_; }
-
-private:
-    WebPPicture picture_{};
-    bool allocated_ = false;
-};
-
 }  // namespace
 
+WebpAnimation::Picture::Picture(int width, int height)
+{
+    WebPPictureInit(&picture_);
+    picture_.use_argb = 1;
+    picture_.width = width;
+    picture_.height = height;
+    allocated_ = WebPPictureAlloc(&picture_) != 0;
+}
+
+WebpAnimation::Picture::~Picture() { WebPPictureFree(&picture_); }
+
 WebpAnimation::WebpAnimation(std::string path, int width, int height, const Palette& palette, int scale)
-    : path_(std::move(path)), width_(width), height_(height), scale_(scale)
+    : path_(std::move(path)), scale_(scale), frame_(width * scale, height * scale)
 {
     for (std::uint32_t rgb : palette.colors()) {
         argb_of_index_.push_back(OPAQUE | rgb);
+    }
+    if (!WebPConfigInit(&config_) || !WebPConfigLosslessPreset(&config_, LOSSLESS_LEVEL) || !frame_.allocated()) {
+        fail();
     }
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options)) {
@@ -68,16 +59,8 @@ WebpAnimation::~WebpAnimation() { WebPAnimEncoderDelete(encoder_); }
 
 void WebpAnimation::add(const IndexedPicture& picture, long delay_ms)
 {
-    WebPConfig config;
-    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, LOSSLESS_LEVEL)) {
-        fail();
-    }
-    Picture frame(width_ * scale_, height_ * scale_);
-    if (!frame.allocated()) {
-        fail();
-    }
     ScaledRows rows(picture, Area{0, 0, picture.width(), picture.height()}, scale_);
-    WebPPicture* p = frame.get();
+    WebPPicture* p = frame_.get();
     for (int y = 0; y < rows.height(); ++y) {
         const std::uint8_t* indices = rows.row(y);
         std::uint32_t* argb = p->argb + static_cast<std::ptrdiff_t>(y) * p->argb_stride;
@@ -89,7 +72,7 @@ void WebpAnimation::add(const IndexedPicture& picture, long delay_ms)
         throw OutputError("cannot write " + path_ + ": a WebP lasts at most " + std::to_string(INT_MAX / 1000) +
                           " seconds");
     }
-    if (!WebPAnimEncoderAdd(encoder_, p, static_cast<int>(timestamp_ms_), &config)) {
+    if (!WebPAnimEncoderAdd(encoder_, p, static_cast<int>(timestamp_ms_), &config_)) {
         fail();
     }
     timestamp_ms_ += delay_ms;
@@ -112,7 +95,7 @@ void WebpAnimation::finish(int fd)
         if (n <= 0) {
             const int error = errno;
             WebPDataClear(&data);
-            throw OutputError("cannot write " + path_ + ": " + std::strerror(error));
+            throw OutputError(cannot_write(path_, error));
         }
         written += static_cast<std::size_t>(n);
     }

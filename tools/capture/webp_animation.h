@@ -4,6 +4,8 @@
 // the file is written at once.
 #pragma once
 
+#include <webp/encode.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,13 +31,31 @@ public:
     void finish(int fd);
 
 private:
+    // A picture of libwebp's own, freed with the animation.
+    class Picture {
+    public:
+        Picture(int width, int height);
+        ~Picture();
+        Picture(const Picture&) = delete;
+        Picture& operator=(const Picture&) = delete;
+
+        bool allocated() const { return allocated_; }
+        WebPPicture* get() { return &picture_; }
+
+    private:
+        WebPPicture picture_{};
+        bool allocated_ = false;
+    };
+
     [[noreturn]] void fail() const;
 
     std::string path_;
-    int width_;
-    int height_;
     int scale_;
     std::vector<std::uint32_t> argb_of_index_;
+    // Every frame is encoded with the same settings from the same canvas:
+    // the encoder copies a frame as it is added.
+    WebPConfig config_{};
+    Picture frame_;
     WebPAnimEncoder* encoder_ = nullptr;
     long timestamp_ms_ = 0;
 };
