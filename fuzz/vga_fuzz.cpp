@@ -1,7 +1,7 @@
 // The VGA device driven by any sequence of port reads and writes, memory
 // reads and writes and passing time, as a program on the PC could: no fault,
-// and every scanout a picture of a size a monitor shows, its buffers sized
-// to it.
+// and every scanout a picture no larger than the registers can ask for, its
+// buffers sized to it.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +18,10 @@ constexpr std::uint16_t VGA_PORTS_COUNT = 0x30;
 constexpr std::uint32_t VIDEO_MEMORY_FIRST = 0xA0000;
 constexpr std::uint32_t VIDEO_MEMORY_BYTES = 0x20000;
 
-constexpr int LARGEST_SIDE = 2048;
+// The largest picture the registers can ask for: Horizontal Display End is
+// 8 bits (256 character clocks of up to 9 dots), Vertical Display End 10 bits.
+constexpr int LARGEST_WIDTH = 256 * 9;
+constexpr int LARGEST_HEIGHT = 1024;
 
 // Most ports chosen are the VGA's, a few anywhere.
 std::uint16_t port(ravik_fuzz::FuzzInput& input)
@@ -39,7 +42,7 @@ std::uint32_t address(ravik_fuzz::FuzzInput& input)
 void check(const pc::Frame& frame)
 {
     const auto pixels = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-    if (frame.width <= 0 || frame.height <= 0 || frame.width > LARGEST_SIDE || frame.height > LARGEST_SIDE ||
+    if (frame.width <= 0 || frame.height <= 0 || frame.width > LARGEST_WIDTH || frame.height > LARGEST_HEIGHT ||
         frame.rgb.size() != pixels || frame.colors.size() != pixels ||
         frame.row_changed.size() != static_cast<std::size_t>(frame.height)) {
         std::abort();
