@@ -63,7 +63,7 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
         wanted_row(picture, row);
         if (!std::equal(wanted_row(row), wanted_row(row) + columns_, shown_row(row))) {
             const int k = cheapest_shift(picture, row);
-            pending_.push_back(PendingRow{row, k, first_difference(row, k)});
+            pending_.push_back(PendingRow{.row = row, .shift = k, .first_difference = first_difference(row, k)});
         }
     }
     write_rows_cheapest_first(out);
@@ -77,34 +77,61 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
 // next is the one cheapest to write from where the cursor is and with the
 // colours the pen has, so that rows of a colour follow each other rather
 // than change the pen back and forth, and a row below comes by CR LF.
+// A row's bytes depend on its cells and its start alone, and the starts
+// repeat (a row tends to end with the pen the last one ended with), so
+// each row remembers what it took from its last few.
 void ScreenEncoder::write_rows_cheapest_first(std::string& out)
 {
     while (!pending_.empty()) {
         std::size_t best = 0;
         if (pending_.size() > 1) {
-            const Pen pen = pen_;
-            const int cursor_row = cursor_row_;
-            const int cursor_column = cursor_column_;
             std::size_t best_bytes = SIZE_MAX;
             for (std::size_t i = 0; i < pending_.size(); ++i) {
-                const int row = pending_[i].row;
-                std::copy(shown_row(row), shown_row(row) + columns_, saved_row_.begin());
-                trial_.clear();
-                write_row(pending_[i], trial_);
-                if (trial_.size() < best_bytes) {
-                    best_bytes = trial_.size();
+                const std::size_t bytes = trial_bytes(pending_[i]);
+                if (bytes < best_bytes) {
+                    best_bytes = bytes;
                     best = i;
                 }
-                std::copy(saved_row_.begin(), saved_row_.end(), shown_row(row));
-                pen_ = pen;
-                cursor_row_ = cursor_row;
-                cursor_column_ = cursor_column;
             }
         }
         const PendingRow row = pending_[best];
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(best));
         write_row(row, out);
     }
+}
+
+ScreenEncoder::Start ScreenEncoder::start_for(int row) const
+{
+    if (cursor_known_ && (cursor_row_ == row || cursor_row_ + 1 == row)) {
+        return Start{pen_, cursor_row_, cursor_column_};
+    }
+    return Start{pen_};
+}
+
+// What the row would take from here, written for a try and undone.
+std::size_t ScreenEncoder::trial_bytes(PendingRow& row)
+{
+    const Start start = start_for(row.row);
+    const std::size_t kept = std::min(row.tried, TRIALS_KEPT);
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (row.trials[i].start == start) {
+            return row.trials[i].bytes;
+        }
+    }
+    const Pen pen = pen_;
+    const bool cursor_known = cursor_known_;
+    const int cursor_row = cursor_row_;
+    const int cursor_column = cursor_column_;
+    std::copy(shown_row(row.row), shown_row(row.row) + columns_, saved_row_.begin());
+    trial_.clear();
+    write_row(row, trial_);
+    std::copy(saved_row_.begin(), saved_row_.end(), shown_row(row.row));
+    pen_ = pen;
+    cursor_known_ = cursor_known;
+    cursor_row_ = cursor_row;
+    cursor_column_ = cursor_column;
+    row.trials[row.tried++ % TRIALS_KEPT] = Trial{start, trial_.size()};
+    return trial_.size();
 }
 
 void ScreenEncoder::write_row(const PendingRow& row, std::string& out)

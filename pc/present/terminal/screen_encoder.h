@@ -13,6 +13,7 @@
 // the fewest colour changes and cursor moves.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,19 +44,41 @@ private:
     struct Pen {
         std::optional<TermColour> foreground;
         std::optional<TermColour> background;
+
+        bool operator==(const Pen&) const = default;
     };
 
     void clear_screen(std::string& out);
     void wanted_row(const CellPicture& picture, int row);
+    // What of the terminal's state the bytes of a row depend on: the pen,
+    // and the cursor only where it stands in that row or the one above (from
+    // anywhere else the first move is a CUP).  A cursor_row of -1 is the rest.
+    struct Start {
+        Pen pen;
+        int cursor_row = -1;
+        int cursor_column = 0;
+
+        bool operator==(const Start&) const = default;
+    };
+    // The bytes a row took when tried from a start.
+    struct Trial {
+        Start start;
+        std::size_t bytes = 0;
+    };
+    static constexpr std::size_t TRIALS_KEPT = 4;
     // A row that differs, the cells it is shifted by first (or 0), and the
-    // first column that may differ after that.
+    // first column that may differ after that; the last few tries of it.
     struct PendingRow {
         int row = 0;
         int shift = 0;
         int first_difference = 0;
+        std::array<Trial, TRIALS_KEPT> trials{};
+        std::size_t tried = 0;
     };
 
     void write_rows_cheapest_first(std::string& out);
+    Start start_for(int row) const;
+    std::size_t trial_bytes(PendingRow& row);
     void write_row(const PendingRow& row, std::string& out);
     int cheapest_shift(const CellPicture& picture, int row);
     void shift(int row, int k, std::string& out);
