@@ -189,11 +189,25 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
     if (groups_known) {
         seen_valid_ = false;
     }
+    if (frame.palette != recent_palette_) {
+        recent_palette_ = frame.palette;
+        recent_blocks_ = 0;
+    }
     if (groups_known && !resized) {
+        // The groups come a line at a time, eight lines to a block row: the
+        // line is worked out again only where it changes.
+        const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
+        std::uint32_t line_start = 0;
+        std::uint32_t line_end = 0;
+        int block_row = 0;
         for (const std::uint32_t group : frame.changed_groups) {
-            const auto line = static_cast<int>(group / static_cast<std::uint32_t>(block_columns_));
-            const auto block_column = static_cast<int>(group % static_cast<std::uint32_t>(block_columns_));
-            reduce_block(frame, reducer, block_column, line / BLOCK_PIXELS, true);
+            if (group < line_start || group >= line_end) {
+                const std::uint32_t line = group / groups_per_line;
+                line_start = line * groups_per_line;
+                line_end = line_start + groups_per_line;
+                block_row = static_cast<int>(line) / BLOCK_PIXELS;
+            }
+            reduce_block(frame, reducer, static_cast<int>(group - line_start), block_row, true);
         }
     } else {
         // Without the scanout's word on what changed, blocks are compared
@@ -238,12 +252,36 @@ void CellPicture::reduce_block(const Frame& frame, ColourReducer& reducer, int b
     block_stamps_[index] = stamp_;
     const int x = block_column * BLOCK_PIXELS;
     const int y = block_row * BLOCK_PIXELS;
-    const std::uint32_t rgb = by_number ? block_colour_by_number(frame, x, y) : block_colour(frame, x, y);
+    const std::uint32_t rgb = by_number ? colour_by_number(frame, x, y) : block_colour(frame, x, y);
     blocks_[index] = Block{reducer.reduce(rgb), rgb == 0};
     if (row_stamps_[static_cast<std::size_t>(block_row)] != stamp_) {
         row_stamps_[static_cast<std::size_t>(block_row)] = stamp_;
         touched_rows_.push_back(block_row);
     }
+}
+
+// The LED panel's blocks show a handful of patterns (a lit dot, an unlit
+// one, black): comparing a block's 64 colour numbers with those of the last
+// few blocks counted is cheaper than counting them again.
+std::uint32_t CellPicture::colour_by_number(const Frame& frame, int x, int y)
+{
+    if (x + BLOCK_PIXELS > frame.width || y + BLOCK_PIXELS > frame.height) {
+        return block_colour_by_number(frame, x, y);
+    }
+    BlockNumbers numbers{};
+    for (int k = 0; k < BLOCK_PIXELS; ++k) {
+        std::memcpy(&numbers[static_cast<std::size_t>(k)],
+                    frame.colors.data() + static_cast<std::size_t>(y + k) * frame.width + x, sizeof(std::uint64_t));
+    }
+    const std::size_t kept = std::min(recent_blocks_, RECENT_BLOCKS);
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (recent_[i].numbers == numbers) {
+            return recent_[i].rgb;
+        }
+    }
+    const std::uint32_t rgb = block_colour_by_number(frame, x, y);
+    recent_[recent_blocks_++ % RECENT_BLOCKS] = RecentBlock{numbers, rgb};
+    return rgb;
 }
 
 void CellPicture::measure_row(int block_row)

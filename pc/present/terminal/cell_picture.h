@@ -26,6 +26,7 @@
 // black stays solid.  A picture that is black throughout is shown whole.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,8 @@ private:
     bool block_changed(const Frame& frame, int x, int y);
     // Reduces a block once an update, from the colour numbers or the RGB.
     void reduce_block(const Frame& frame, ColourReducer& reducer, int block_column, int block_row, bool by_number);
+    // block_colour_by_number, for the blocks seen lately from memory.
+    std::uint32_t colour_by_number(const Frame& frame, int x, int y);
     void measure_row(int block_row);
     // Crops and scales again for the blocks and the screen there are now.
     void lay_out();
@@ -134,6 +137,17 @@ private:
     std::vector<std::uint64_t> row_stamps_;
     std::vector<int> touched_rows_;
     TermColour black_ = 0;                 // black at the terminal's depth
+    // The colour numbers of the last few whole blocks counted, and their
+    // colour under recent_palette_.
+    using BlockNumbers = std::array<std::uint64_t, BLOCK_PIXELS>;
+    struct RecentBlock {
+        BlockNumbers numbers{};
+        std::uint32_t rgb = 0;
+    };
+    static constexpr std::size_t RECENT_BLOCKS = 4;
+    std::array<RecentBlock, RECENT_BLOCKS> recent_{};
+    std::size_t recent_blocks_ = 0;
+    std::array<std::uint32_t, 16> recent_palette_{};
 
     int screen_columns_ = 0;
     int screen_rows_ = 0;
