@@ -195,19 +195,25 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
     }
     if (groups_known && !resized) {
         // The groups come a line at a time, eight lines to a block row: the
-        // line is worked out again only where it changes.
+        // line is worked out again only where it changes, and each block is
+        // reduced once, at its first changed group.
         const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
         std::uint32_t line_start = 0;
         std::uint32_t line_end = 0;
         int block_row = 0;
+        const std::uint64_t* row_stamps = block_stamps_.data();
         for (const std::uint32_t group : frame.changed_groups) {
             if (group < line_start || group >= line_end) {
                 const std::uint32_t line = group / groups_per_line;
                 line_start = line * groups_per_line;
                 line_end = line_start + groups_per_line;
                 block_row = static_cast<int>(line) / BLOCK_PIXELS;
+                row_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
             }
-            reduce_block(frame, reducer, static_cast<int>(group - line_start), block_row, true);
+            const auto block_column = static_cast<int>(group - line_start);
+            if (row_stamps[block_column] != stamp_) {
+                reduce_block(frame, reducer, block_column, block_row, true);
+            }
         }
     } else {
         // Without the scanout's word on what changed, blocks are compared
