@@ -354,18 +354,25 @@ void CellPicture::lay_out()
     }
 }
 
-TermColour CellPicture::pixel(int x, int y) const
+void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColour Cell::*half) const
 {
+    const Block* blocks = blocks_.data() + static_cast<std::size_t>((crop_.top + y / scale_) * block_columns_ + crop_.left);
     if (scale_ == 1) {
-        return blocks_[static_cast<std::size_t>((crop_.top + y) * block_columns_ + crop_.left + x)].colour;
+        for (int i = 0; i < count; ++i) {
+            out[i].*half = blocks[first_x + i].colour;
+        }
+        return;
     }
-    const int block_column = crop_.left + x / scale_;
-    const int block_row = crop_.top + y / scale_;
-    const Block& block = blocks_[static_cast<std::size_t>(block_row * block_columns_ + block_column)];
-    if (block.black || disc_[static_cast<std::size_t>((y % scale_) * scale_ + x % scale_)] == 0) {
-        return black_;
+    const std::uint8_t* disc = disc_.data() + static_cast<std::size_t>((y % scale_) * scale_);
+    const Block* block = blocks + first_x / scale_;
+    int x_in_block = first_x % scale_;
+    for (int i = 0; i < count; ++i) {
+        out[i].*half = block->black || disc[x_in_block] == 0 ? black_ : block->colour;
+        if (++x_in_block == scale_) {
+            x_in_block = 0;
+            ++block;
+        }
     }
-    return block.colour;
 }
 
 bool CellPicture::row_changed_since(int row, std::uint64_t version) const
@@ -382,21 +389,40 @@ bool CellPicture::row_changed_since(int row, std::uint64_t version) const
 
 Cell CellPicture::at(int column, int row) const
 {
+    Cell cell;
+    cells(row, column, 1, &cell);
+    return cell;
+}
+
+void CellPicture::cells(int row, int first_column, int count, Cell* out) const
+{
     if (scale_ == 2) {
         // A whole dot in one cell: the glyph is rounder than a square of
         // half blocks could be.
-        const Block& block =
-            blocks_[static_cast<std::size_t>((crop_.top + row) * block_columns_ + crop_.left + column / 2)];
-        if (column % 2 != 0 || block.black || block.colour == black_) {
-            return Cell{black_, black_};
+        const Block* blocks =
+            blocks_.data() + static_cast<std::size_t>((crop_.top + row) * block_columns_ + crop_.left);
+        for (int i = 0; i < count; ++i) {
+            const int column = first_column + i;
+            const Block& block = blocks[column / 2];
+            const bool gap = column % 2 != 0 || block.black || block.colour == black_;
+            out[i] = gap ? Cell{black_, black_} : Cell{block.colour, black_, true};
         }
-        return Cell{block.colour, black_, true};
+        return;
     }
-    const int lines = crop_.rows * scale_;
+    for (int i = 0; i < count; ++i) {
+        out[i].dot = false;
+    }
+    pixels(2 * row, first_column, count, out, &Cell::upper);
     // An odd number of pixel rows leaves the last cell's lower half to the
     // margin.
     const int lower = 2 * row + 1;
-    return Cell{pixel(column, 2 * row), lower < lines ? pixel(column, lower) : DEFAULT_COLOUR};
+    if (lower < crop_.rows * scale_) {
+        pixels(lower, first_column, count, out, &Cell::lower);
+    } else {
+        for (int i = 0; i < count; ++i) {
+            out[i].lower = DEFAULT_COLOUR;
+        }
+    }
 }
 
 // Without the scanout's word on what changed, comparing a block's 64

@@ -85,6 +85,8 @@ public:
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     Cell at(int column, int row) const;
+    // The count cells of row from first_column on, into out.
+    void cells(int row, int first_column, int count, Cell* out) const;
 
     // Goes up at every update, fit and change of layout; whether the cells
     // of a row may differ from what they were at version.
@@ -117,8 +119,9 @@ private:
     void measure_row(int block_row);
     // Crops and scales again for the blocks and the screen there are now.
     void lay_out();
-    // The colour of the half-cell pixel (x, y) of the scaled picture.
-    TermColour pixel(int x, int y) const;
+    // The colours of count half-cell pixels of the scaled picture from
+    // (first_x, y) on, into that half of each cell of out.
+    void pixels(int y, int first_x, int count, Cell* out, TermColour Cell::*half) const;
 
     int pixel_width_ = 0;
     int pixel_height_ = 0;

@@ -157,12 +157,15 @@ void ScreenEncoder::wanted_row(const CellPicture& picture, int row)
 {
     Cell* wanted = wanted_row(row);
     const int picture_row = row - picture_top_;
-    for (int column = 0; column < columns_; ++column) {
-        const int picture_column = column - picture_left_;
-        const bool inside = picture_row >= 0 && picture_row < picture.rows() && picture_column >= 0 &&
-                            picture_column < picture.columns();
-        wanted[column] = inside ? picture.at(picture_column, picture_row) : Cell{};
+    const int first = std::clamp(picture_left_, 0, columns_);
+    const int end = std::clamp(picture_left_ + picture.columns(), first, columns_);
+    if (picture_row < 0 || picture_row >= picture.rows() || end == first) {
+        std::fill(wanted, wanted + columns_, Cell{});
+        return;
     }
+    std::fill(wanted, wanted + first, Cell{});
+    picture.cells(picture_row, first - picture_left_, end - first, wanted + first);
+    std::fill(wanted + end, wanted + columns_, Cell{});
 }
 
 // DCH at the picture's left edge pulls everything from there to the screen's
