@@ -198,14 +198,28 @@ int ScreenEncoder::cheapest_shift(const CellPicture& picture, int row)
     const int unshifted = differing(0, columns_);
     int best_k = 0;
     int best = unshifted;
-    for (int k = 1; k <= std::min(MAX_SHIFT_CELLS, end - start - 1); ++k) {
-        const int count = differing(k, best);
-        if (count < best) {
+    // The fewest cells left to write, the smallest shift on a tie.  The
+    // shift the last row took goes first: rows scroll together, and its
+    // count, small, stops the others' counting early.
+    auto consider = [&](int k) {
+        const int count = differing(k, k < best_k ? best + 1 : best);
+        if (count < best || (count == best && k < best_k)) {
             best = count;
             best_k = k;
         }
+    };
+    const int most = std::min(MAX_SHIFT_CELLS, end - start - 1);
+    if (last_shift_ > 0 && last_shift_ <= most) {
+        consider(last_shift_);
     }
-    return best_k > 0 && best + SHIFT_MIN_SAVING_CELLS < unshifted ? best_k : 0;
+    for (int k = 1; k <= most; ++k) {
+        if (k != last_shift_) {
+            consider(k);
+        }
+    }
+    const int k = best_k > 0 && best + SHIFT_MIN_SAVING_CELLS < unshifted ? best_k : 0;
+    last_shift_ = best_k;
+    return k;
 }
 
 void ScreenEncoder::shift(int row, int k, std::string& out)

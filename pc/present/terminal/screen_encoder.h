@@ -107,6 +107,8 @@ private:
     int cursor_row_ = 0;
     int cursor_column_ = 0;
     std::string scratch_;
+    // The best shift found for the last row weighed.
+    int last_shift_ = 0;
     // The rows that differ, in no order yet; a row as it was, and the bytes
     // a row would take, while the next row to write is being picked.
     std::vector<PendingRow> pending_;
