@@ -179,67 +179,17 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
         block_rows_ = ceil_div(frame.height, BLOCK_PIXELS);
         blocks_.assign(static_cast<std::size_t>(block_columns_ * block_rows_), Block{});
         spans_.assign(static_cast<std::size_t>(block_rows_), Span{});
-        block_stamps_.assign(blocks_.size(), 0);
         row_stamps_.assign(static_cast<std::size_t>(block_rows_), 0);
+        seen_numbers_.assign(blocks_.size(), BlockNumbers{});
     }
     black_ = reducer.reduce(0x000000);
     ++stamp_;
-    // A group of the scanout is a line of eight pixels of one block.
-    const bool groups_known = frame.groups_known && frame.width == block_columns_ * BLOCK_PIXELS;
-    if (groups_known) {
-        seen_valid_ = false;
-    }
-    if (frame.palette != recent_palette_) {
-        recent_palette_ = frame.palette;
-        recent_blocks_ = 0;
-    }
-    if (groups_known && !resized) {
-        // The groups come a line at a time, eight lines to a block row: the
-        // line is worked out again only where it changes, and each block is
-        // reduced once, at its first changed group.
-        const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
-        std::uint32_t line_start = 0;
-        std::uint32_t line_end = 0;
-        int block_row = 0;
-        const std::uint64_t* row_stamps = block_stamps_.data();
-        for (const std::uint32_t group : frame.changed_groups) {
-            if (group < line_start || group >= line_end) {
-                const std::uint32_t line = group / groups_per_line;
-                line_start = line * groups_per_line;
-                line_end = line_start + groups_per_line;
-                block_row = static_cast<int>(line) / BLOCK_PIXELS;
-                row_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
-            }
-            const auto block_column = static_cast<int>(group - line_start);
-            if (row_stamps[block_column] != stamp_) {
-                reduce_block(frame, reducer, block_column, block_row, true);
-            }
-        }
+    // A graphics scanout whose groups of eight pixels are the blocks' lines
+    // gives colour numbers to count; otherwise the RGB is counted.
+    if (frame.groups_known && frame.width == block_columns_ * BLOCK_PIXELS) {
+        update_by_number(frame, reducer, resized);
     } else {
-        // Without the scanout's word on what changed, blocks are compared
-        // with the pixels last reduced, which must then be the whole
-        // picture's.
-        bool reduce_all = resized;
-        if (!groups_known && (resized || !seen_valid_)) {
-            seen_rgb_ = frame.rgb;
-            seen_valid_ = true;
-            reduce_all = true;
-        }
-        for (int block_row = 0; block_row < block_rows_; ++block_row) {
-            const int top = block_row * BLOCK_PIXELS;
-            const int bottom = std::min(top + BLOCK_PIXELS, frame.height);
-            const bool changed =
-                reduce_all || std::any_of(frame.row_changed.begin() + top, frame.row_changed.begin() + bottom,
-                                          [](std::uint8_t c) { return c != 0; });
-            if (!changed) {
-                continue;
-            }
-            for (int block_column = 0; block_column < block_columns_; ++block_column) {
-                if (reduce_all || block_changed(frame, block_column * BLOCK_PIXELS, top)) {
-                    reduce_block(frame, reducer, block_column, block_row, groups_known);
-                }
-            }
-        }
+        update_by_rgb(frame, reducer, resized);
     }
     for (const int block_row : touched_rows_) {
         measure_row(block_row);
@@ -248,46 +198,147 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
     lay_out();
 }
 
-void CellPicture::reduce_block(const Frame& frame, ColourReducer& reducer, int block_column, int block_row,
-                               bool by_number)
+namespace {
+
+// The colour numbers of lines lines of a block from its first, the rest 0.
+CellPicture::BlockNumbers load_numbers(const std::uint8_t* first, int width, int lines)
 {
-    const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
-    if (block_stamps_[index] == stamp_) {
-        return;
+    CellPicture::BlockNumbers numbers{};
+    for (int k = 0; k < lines; ++k) {
+        std::memcpy(&numbers[static_cast<std::size_t>(k)], first + static_cast<std::size_t>(k) * width,
+                    sizeof(std::uint64_t));
     }
-    block_stamps_[index] = stamp_;
-    const int x = block_column * BLOCK_PIXELS;
-    const int y = block_row * BLOCK_PIXELS;
-    const std::uint32_t rgb = by_number ? colour_by_number(frame, x, y) : block_colour(frame, x, y);
-    blocks_[index] = Block{reducer.reduce(rgb), rgb == 0};
-    if (row_stamps_[static_cast<std::size_t>(block_row)] != stamp_) {
-        row_stamps_[static_cast<std::size_t>(block_row)] = stamp_;
-        touched_rows_.push_back(block_row);
+    return numbers;
+}
+
+// The same for a whole block, written out: this runs for every block of a
+// changed row, and the compiler does not unroll the loop by itself.
+static_assert(BLOCK_PIXELS == 8);
+CellPicture::BlockNumbers load_numbers(const std::uint8_t* first, int width)
+{
+    const auto line = [first, width](int k) {
+        std::uint64_t numbers = 0;
+        std::memcpy(&numbers, first + static_cast<std::size_t>(k) * static_cast<std::size_t>(width), sizeof numbers);
+        return numbers;
+    };
+    return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
+}
+
+// Blocks that differ mostly differ in their first lines already.
+bool same_numbers(const CellPicture::BlockNumbers& a, const CellPicture::BlockNumbers& b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && a[4] == b[4] && a[5] == b[5] &&
+           a[6] == b[6] && a[7] == b[7];
+}
+
+// Whether any line from top to bottom changed in the last scanout.
+bool lines_changed(const Frame& frame, int top, int bottom)
+{
+    return std::any_of(frame.row_changed.begin() + top, frame.row_changed.begin() + bottom,
+                       [](std::uint8_t c) { return c != 0; });
+}
+
+}  // namespace
+
+// A block's colour depends on its colour numbers and the palette alone: in
+// the lines that changed, only blocks whose numbers differ from those last
+// reduced are reduced again.
+void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, bool resized)
+{
+    seen_valid_ = false;
+    const bool palette_changed = frame.palette != recent_palette_ || reducer.depth() != recent_depth_;
+    if (palette_changed) {
+        recent_palette_ = frame.palette;
+        recent_depth_ = reducer.depth();
+        recent_blocks_ = 0;
     }
+    const bool reduce_all = resized || palette_changed || !numbers_valid_;
+    numbers_valid_ = true;
+    for (int block_row = 0; block_row < block_rows_; ++block_row) {
+        const int top = block_row * BLOCK_PIXELS;
+        const int lines = std::min(BLOCK_PIXELS, frame.height - top);
+        if (!reduce_all && !lines_changed(frame, top, top + lines)) {
+            continue;
+        }
+        const std::uint8_t* line = frame.colors.data() + static_cast<std::size_t>(top) * frame.width;
+        for (int block_column = 0; block_column < block_columns_; ++block_column) {
+            const int x = block_column * BLOCK_PIXELS;
+            const BlockNumbers numbers =
+                lines == BLOCK_PIXELS ? load_numbers(line + x, frame.width) : load_numbers(line + x, frame.width, lines);
+            const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
+            BlockNumbers& seen = seen_numbers_[index];
+            if (!reduce_all && same_numbers(numbers, seen)) {
+                continue;
+            }
+            seen = numbers;
+            const Block block = lines == BLOCK_PIXELS ? whole_block(frame, reducer, numbers, x, top)
+                                                      : reduced(reducer, block_colour_by_number(frame, x, top));
+            if (blocks_[index] != block) {
+                blocks_[index] = block;
+                touch_row(block_row);
+            }
+        }
+    }
+}
+
+// Without the scanout's word on what changed, blocks are compared with the
+// pixels last reduced, which must then be the whole picture's.
+void CellPicture::update_by_rgb(const Frame& frame, ColourReducer& reducer, bool resized)
+{
+    numbers_valid_ = false;
+    bool reduce_all = resized;
+    if (resized || !seen_valid_) {
+        seen_rgb_ = frame.rgb;
+        seen_valid_ = true;
+        reduce_all = true;
+    }
+    for (int block_row = 0; block_row < block_rows_; ++block_row) {
+        const int top = block_row * BLOCK_PIXELS;
+        if (!reduce_all && !lines_changed(frame, top, std::min(top + BLOCK_PIXELS, frame.height))) {
+            continue;
+        }
+        for (int block_column = 0; block_column < block_columns_; ++block_column) {
+            const int x = block_column * BLOCK_PIXELS;
+            const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
+            if (reduce_all || block_changed(frame, x, top)) {
+                const Block block = reduced(reducer, block_colour(frame, x, top));
+                if (blocks_[index] != block) {
+                    blocks_[index] = block;
+                    touch_row(block_row);
+                }
+            }
+        }
+    }
+}
+
+CellPicture::Block CellPicture::reduced(ColourReducer& reducer, std::uint32_t rgb)
+{
+    return Block{reducer.reduce(rgb), rgb == 0};
 }
 
 // The LED panel's blocks show a handful of patterns (a lit dot, an unlit
 // one, black): comparing a block's 64 colour numbers with those of the last
 // few blocks counted is cheaper than counting them again.
-std::uint32_t CellPicture::colour_by_number(const Frame& frame, int x, int y)
+CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& reducer, const BlockNumbers& numbers,
+                                            int x, int y)
 {
-    if (x + BLOCK_PIXELS > frame.width || y + BLOCK_PIXELS > frame.height) {
-        return block_colour_by_number(frame, x, y);
-    }
-    BlockNumbers numbers{};
-    for (int k = 0; k < BLOCK_PIXELS; ++k) {
-        std::memcpy(&numbers[static_cast<std::size_t>(k)],
-                    frame.colors.data() + static_cast<std::size_t>(y + k) * frame.width + x, sizeof(std::uint64_t));
-    }
     const std::size_t kept = std::min(recent_blocks_, RECENT_BLOCKS);
     for (std::size_t i = 0; i < kept; ++i) {
-        if (recent_[i].numbers == numbers) {
-            return recent_[i].rgb;
+        if (same_numbers(recent_[i].numbers, numbers)) {
+            return recent_[i].block;
         }
     }
-    const std::uint32_t rgb = block_colour_by_number(frame, x, y);
-    recent_[recent_blocks_++ % RECENT_BLOCKS] = RecentBlock{numbers, rgb};
-    return rgb;
+    const Block block = reduced(reducer, block_colour_by_number(frame, x, y));
+    recent_[recent_blocks_++ % RECENT_BLOCKS] = RecentBlock{numbers, block};
+    return block;
+}
+
+void CellPicture::touch_row(int block_row)
+{
+    if (row_stamps_[static_cast<std::size_t>(block_row)] != stamp_) {
+        row_stamps_[static_cast<std::size_t>(block_row)] = stamp_;
+        touched_rows_.push_back(block_row);
+    }
 }
 
 void CellPicture::measure_row(int block_row)

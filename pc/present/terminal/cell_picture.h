@@ -72,6 +72,9 @@ int fitting_scale(const BlockRect& crop, int columns, int rows);
 
 class CellPicture {
 public:
+    // The colour numbers of a block, a line of eight to a word.
+    using BlockNumbers = std::array<std::uint64_t, BLOCK_PIXELS>;
+
     // The terminal's size in cells, which the scale is chosen for.
     void fit(int columns, int rows);
 
@@ -101,6 +104,8 @@ private:
     struct Block {
         TermColour colour = DEFAULT_COLOUR;
         bool black = true;
+
+        bool operator==(const Block&) const = default;
     };
     // The first and one past the last block of a block row that is not
     // black; equal when all of it is.
@@ -109,13 +114,17 @@ private:
         int end = 0;
     };
 
+    void update_by_number(const Frame& frame, ColourReducer& reducer, bool resized);
+    void update_by_rgb(const Frame& frame, ColourReducer& reducer, bool resized);
     // Whether the block at (x, y) differs from when it was last reduced, by
     // comparing (and remembering) its pixels.
     bool block_changed(const Frame& frame, int x, int y);
-    // Reduces a block once an update, from the colour numbers or the RGB.
-    void reduce_block(const Frame& frame, ColourReducer& reducer, int block_column, int block_row, bool by_number);
-    // block_colour_by_number, for the blocks seen lately from memory.
-    std::uint32_t colour_by_number(const Frame& frame, int x, int y);
+    static Block reduced(ColourReducer& reducer, std::uint32_t rgb);
+    // The block of these colour numbers at (x, y), from memory for the
+    // blocks seen lately.
+    Block whole_block(const Frame& frame, ColourReducer& reducer, const BlockNumbers& numbers, int x, int y);
+    // A block of the row looks different now.
+    void touch_row(int block_row);
     void measure_row(int block_row);
     // Crops and scales again for the blocks and the screen there are now.
     void lay_out();
@@ -130,27 +139,27 @@ private:
     std::vector<Block> blocks_;
     std::vector<Span> spans_;
     std::vector<std::uint32_t> seen_rgb_;  // the pixels each block was reduced from
-    bool seen_valid_ = false;              // false while the frames say what changed
+    bool seen_valid_ = false;              // false while the frames give colour numbers
+    std::vector<BlockNumbers> seen_numbers_;  // the colour numbers each block was reduced from
+    bool numbers_valid_ = false;              // false while the frames give RGB alone
     std::uint64_t id_ = next_id();
-    // Which update last reduced each block and touched each block row, so
-    // that a block of several changed groups is reduced once.
+    // Goes up at every update; the update that last changed each block row.
     std::uint64_t stamp_ = 0;
     std::uint64_t layout_stamp_ = 0;
-    std::vector<std::uint64_t> block_stamps_;
     std::vector<std::uint64_t> row_stamps_;
     std::vector<int> touched_rows_;
     TermColour black_ = 0;                 // black at the terminal's depth
-    // The colour numbers of the last few whole blocks counted, and their
-    // colour under recent_palette_.
-    using BlockNumbers = std::array<std::uint64_t, BLOCK_PIXELS>;
+    // The last few whole blocks reduced from colour numbers, under
+    // recent_palette_ at recent_depth_.
     struct RecentBlock {
         BlockNumbers numbers{};
-        std::uint32_t rgb = 0;
+        Block block;
     };
     static constexpr std::size_t RECENT_BLOCKS = 4;
     std::array<RecentBlock, RECENT_BLOCKS> recent_{};
     std::size_t recent_blocks_ = 0;
     std::array<std::uint32_t, 16> recent_palette_{};
+    ColourDepth recent_depth_ = ColourDepth::truecolour;
 
     int screen_columns_ = 0;
     int screen_rows_ = 0;
