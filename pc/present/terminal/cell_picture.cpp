@@ -200,32 +200,28 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
 
 namespace {
 
-// The colour numbers of lines lines of a block from its first, the rest 0.
-CellPicture::BlockNumbers load_numbers(const std::uint8_t* first, int width, int lines)
+// Whether the colour numbers of lines lines of a block, from its first,
+// differ from seen, which then takes them.  Blocks that differ mostly do in
+// their first lines already.
+bool take_numbers(const std::uint8_t* first, int width, int lines, CellPicture::BlockNumbers& seen)
 {
-    CellPicture::BlockNumbers numbers{};
     for (int k = 0; k < lines; ++k) {
-        std::memcpy(&numbers[static_cast<std::size_t>(k)], first + static_cast<std::size_t>(k) * width,
-                    sizeof(std::uint64_t));
-    }
-    return numbers;
-}
-
-// The same for a whole block, written out: this runs for every block of a
-// changed row, and the compiler does not unroll the loop by itself.
-static_assert(BLOCK_PIXELS == 8);
-CellPicture::BlockNumbers load_numbers(const std::uint8_t* first, int width)
-{
-    const auto line = [first, width](int k) {
         std::uint64_t numbers = 0;
         std::memcpy(&numbers, first + static_cast<std::size_t>(k) * static_cast<std::size_t>(width), sizeof numbers);
-        return numbers;
-    };
-    return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
+        if (numbers != seen[static_cast<std::size_t>(k)]) {
+            seen[static_cast<std::size_t>(k)] = numbers;
+            for (++k; k < lines; ++k) {
+                std::memcpy(&seen[static_cast<std::size_t>(k)],
+                            first + static_cast<std::size_t>(k) * static_cast<std::size_t>(width), sizeof numbers);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
-// Blocks that differ mostly differ in their first lines already.
-bool same_numbers(const CellPicture::BlockNumbers& a, const CellPicture::BlockNumbers& b)
+// Blocks of different looks mostly differ in their first lines already.
+inline bool same_numbers(const CellPicture::BlockNumbers& a, const CellPicture::BlockNumbers& b)
 {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3] && a[4] == b[4] && a[5] == b[5] &&
            a[6] == b[6] && a[7] == b[7];
@@ -263,15 +259,12 @@ void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, b
         const std::uint8_t* line = frame.colors.data() + static_cast<std::size_t>(top) * frame.width;
         for (int block_column = 0; block_column < block_columns_; ++block_column) {
             const int x = block_column * BLOCK_PIXELS;
-            const BlockNumbers numbers =
-                lines == BLOCK_PIXELS ? load_numbers(line + x, frame.width) : load_numbers(line + x, frame.width, lines);
             const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
             BlockNumbers& seen = seen_numbers_[index];
-            if (!reduce_all && same_numbers(numbers, seen)) {
+            if (!take_numbers(line + x, frame.width, lines, seen) && !reduce_all) {
                 continue;
             }
-            seen = numbers;
-            const Block block = lines == BLOCK_PIXELS ? whole_block(frame, reducer, numbers, x, top)
+            const Block block = lines == BLOCK_PIXELS ? whole_block(frame, reducer, seen, x, top)
                                                       : reduced(reducer, block_colour_by_number(frame, x, top));
             if (blocks_[index] != block) {
                 blocks_[index] = block;
