@@ -79,9 +79,12 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
 // than change the pen back and forth, and a row below comes by CR LF.
 // A row's bytes depend on its cells and its start alone, and the starts
 // repeat (a row tends to end with the pen the last one ended with), so
-// each row remembers what it took from its last few.
+// each row remembers what it took from its last few.  The row picked was
+// mostly tried from where it starts now: its bytes are those of the try,
+// and it then shows what was wanted.
 void ScreenEncoder::write_rows_cheapest_first(std::string& out)
 {
+    tried_.clear();
     while (!pending_.empty()) {
         std::size_t best = 0;
         if (pending_.size() > 1) {
@@ -94,9 +97,19 @@ void ScreenEncoder::write_rows_cheapest_first(std::string& out)
                 }
             }
         }
-        const PendingRow row = pending_[best];
+        const PendingRow& row = pending_[best];
+        const LastTry& last = row.last;
+        if (row.tried > 0 && last.start == start_for(row.row)) {
+            out.append(tried_, last.offset, last.bytes);
+            pen_ = last.pen;
+            cursor_known_ = true;
+            cursor_row_ = last.cursor_row;
+            cursor_column_ = last.cursor_column;
+            std::copy(wanted_row(row.row), wanted_row(row.row) + columns_, shown_row(row.row));
+        } else {
+            write_row(row, out);
+        }
         pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(best));
-        write_row(row, out);
     }
 }
 
@@ -123,15 +136,17 @@ std::size_t ScreenEncoder::trial_bytes(PendingRow& row)
     const int cursor_row = cursor_row_;
     const int cursor_column = cursor_column_;
     std::copy(shown_row(row.row), shown_row(row.row) + columns_, saved_row_.begin());
-    trial_.clear();
-    write_row(row, trial_);
+    const std::size_t offset = tried_.size();
+    write_row(row, tried_);
+    const std::size_t bytes = tried_.size() - offset;
+    row.last = LastTry{start, offset, bytes, pen_, cursor_row_, cursor_column_};
     std::copy(saved_row_.begin(), saved_row_.end(), shown_row(row.row));
     pen_ = pen;
     cursor_known_ = cursor_known;
     cursor_row_ = cursor_row;
     cursor_column_ = cursor_column;
-    row.trials[row.tried++ % TRIALS_KEPT] = Trial{start, trial_.size()};
-    return trial_.size();
+    row.trials[row.tried++ % TRIALS_KEPT] = Trial{start, bytes};
+    return bytes;
 }
 
 void ScreenEncoder::write_row(const PendingRow& row, std::string& out)

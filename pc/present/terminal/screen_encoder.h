@@ -66,6 +66,16 @@ private:
         std::size_t bytes = 0;
     };
     static constexpr std::size_t TRIALS_KEPT = 4;
+    // The last try of a row written out: where its bytes are in tried_,
+    // and the pen and the cursor it left.
+    struct LastTry {
+        Start start;
+        std::size_t offset = 0;
+        std::size_t bytes = 0;
+        Pen pen;
+        int cursor_row = 0;
+        int cursor_column = 0;
+    };
     // A row that differs, the cells it is shifted by first (or 0), and the
     // first column that may differ after that; the last few tries of it.
     struct PendingRow {
@@ -74,6 +84,7 @@ private:
         int first_difference = 0;
         std::array<Trial, TRIALS_KEPT> trials{};
         std::size_t tried = 0;
+        LastTry last{};
     };
 
     void write_rows_cheapest_first(std::string& out);
@@ -113,7 +124,7 @@ private:
     // a row would take, while the next row to write is being picked.
     std::vector<PendingRow> pending_;
     std::vector<Cell> saved_row_;
-    std::string trial_;
+    std::string tried_;
     // The picture last encoded, its version then and where it stood.
     std::uint64_t encoded_picture_ = 0;
     std::uint64_t encoded_version_ = 0;
