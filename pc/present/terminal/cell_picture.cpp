@@ -180,7 +180,7 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
         blocks_.assign(static_cast<std::size_t>(block_columns_ * block_rows_), Block{});
         spans_.assign(static_cast<std::size_t>(block_rows_), Span{});
         row_stamps_.assign(static_cast<std::size_t>(block_rows_), 0);
-        seen_numbers_.assign(blocks_.size(), BlockNumbers{});
+        block_stamps_.assign(blocks_.size(), 0);
     }
     black_ = reducer.reduce(0x000000);
     ++stamp_;
@@ -200,24 +200,16 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
 
 namespace {
 
-// Whether the colour numbers of lines lines of a block, from its first,
-// differ from seen, which then takes them.  Blocks that differ mostly do in
-// their first lines already.
-bool take_numbers(const std::uint8_t* first, int width, int lines, CellPicture::BlockNumbers& seen)
+// The colour numbers of a whole block from its first line on.
+static_assert(BLOCK_PIXELS == 8);
+CellPicture::BlockNumbers load_numbers(const std::uint8_t* first, int width)
 {
-    for (int k = 0; k < lines; ++k) {
+    const auto line = [first, width](int k) {
         std::uint64_t numbers = 0;
         std::memcpy(&numbers, first + static_cast<std::size_t>(k) * static_cast<std::size_t>(width), sizeof numbers);
-        if (numbers != seen[static_cast<std::size_t>(k)]) {
-            seen[static_cast<std::size_t>(k)] = numbers;
-            for (++k; k < lines; ++k) {
-                std::memcpy(&seen[static_cast<std::size_t>(k)],
-                            first + static_cast<std::size_t>(k) * static_cast<std::size_t>(width), sizeof numbers);
-            }
-            return true;
-        }
-    }
-    return false;
+        return numbers;
+    };
+    return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
 }
 
 // Blocks of different looks mostly differ in their first lines already.
@@ -236,9 +228,10 @@ bool lines_changed(const Frame& frame, int top, int bottom)
 
 }  // namespace
 
-// A block's colour depends on its colour numbers and the palette alone: in
-// the lines that changed, only blocks whose numbers differ from those last
-// reduced are reduced again.
+// The scanout tells which groups of eight pixels changed, a line of a
+// block each; a block is reduced again at the first of its groups, under
+// the same palette.  A new palette or size, or a frame before that gave RGB
+// alone, has every block reduced.
 void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, bool resized)
 {
     seen_valid_ = false;
@@ -248,29 +241,48 @@ void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, b
         recent_depth_ = reducer.depth();
         recent_blocks_ = 0;
     }
-    const bool reduce_all = resized || palette_changed || !numbers_valid_;
-    numbers_valid_ = true;
-    for (int block_row = 0; block_row < block_rows_; ++block_row) {
-        const int top = block_row * BLOCK_PIXELS;
-        const int lines = std::min(BLOCK_PIXELS, frame.height - top);
-        if (!reduce_all && !lines_changed(frame, top, top + lines)) {
-            continue;
-        }
-        const std::uint8_t* line = frame.colors.data() + static_cast<std::size_t>(top) * frame.width;
-        for (int block_column = 0; block_column < block_columns_; ++block_column) {
-            const int x = block_column * BLOCK_PIXELS;
-            const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
-            BlockNumbers& seen = seen_numbers_[index];
-            if (!take_numbers(line + x, frame.width, lines, seen) && !reduce_all) {
-                continue;
-            }
-            const Block block = lines == BLOCK_PIXELS ? whole_block(frame, reducer, seen, x, top)
-                                                      : reduced(reducer, block_colour_by_number(frame, x, top));
-            if (blocks_[index] != block) {
-                blocks_[index] = block;
-                touch_row(block_row);
+    if (resized || palette_changed || !by_number_) {
+        by_number_ = true;
+        for (int block_row = 0; block_row < block_rows_; ++block_row) {
+            for (int block_column = 0; block_column < block_columns_; ++block_column) {
+                reduce_by_number(frame, reducer, block_column, block_row);
             }
         }
+        return;
+    }
+    // The groups come a line at a time, eight lines to a block row: the line
+    // is worked out again only where it changes.
+    const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
+    std::uint32_t line_start = 0;
+    std::uint32_t line_end = 0;
+    int block_row = 0;
+    const std::uint64_t* row_stamps = block_stamps_.data();
+    for (const std::uint32_t group : frame.changed_groups) {
+        if (group < line_start || group >= line_end) {
+            const std::uint32_t line = group / groups_per_line;
+            line_start = line * groups_per_line;
+            line_end = line_start + groups_per_line;
+            block_row = static_cast<int>(line) / BLOCK_PIXELS;
+            row_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
+        }
+        const auto block_column = static_cast<int>(group - line_start);
+        if (row_stamps[block_column] != stamp_) {
+            reduce_by_number(frame, reducer, block_column, block_row);
+        }
+    }
+}
+
+void CellPicture::reduce_by_number(const Frame& frame, ColourReducer& reducer, int block_column, int block_row)
+{
+    const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
+    block_stamps_[index] = stamp_;
+    const int x = block_column * BLOCK_PIXELS;
+    const int y = block_row * BLOCK_PIXELS;
+    const Block block = y + BLOCK_PIXELS <= frame.height ? whole_block(frame, reducer, x, y)
+                                                         : reduced(reducer, block_colour_by_number(frame, x, y));
+    if (blocks_[index] != block) {
+        blocks_[index] = block;
+        touch_row(block_row);
     }
 }
 
@@ -278,7 +290,7 @@ void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, b
 // pixels last reduced, which must then be the whole picture's.
 void CellPicture::update_by_rgb(const Frame& frame, ColourReducer& reducer, bool resized)
 {
-    numbers_valid_ = false;
+    by_number_ = false;
     bool reduce_all = resized;
     if (resized || !seen_valid_) {
         seen_rgb_ = frame.rgb;
@@ -312,9 +324,10 @@ CellPicture::Block CellPicture::reduced(ColourReducer& reducer, std::uint32_t rg
 // The LED panel's blocks show a handful of patterns (a lit dot, an unlit
 // one, black): comparing a block's 64 colour numbers with those of the last
 // few blocks counted is cheaper than counting them again.
-CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& reducer, const BlockNumbers& numbers,
-                                            int x, int y)
+CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& reducer, int x, int y)
 {
+    const BlockNumbers numbers =
+        load_numbers(frame.colors.data() + static_cast<std::size_t>(y) * frame.width + x, frame.width);
     const std::size_t kept = std::min(recent_blocks_, RECENT_BLOCKS);
     for (std::size_t i = 0; i < kept; ++i) {
         if (same_numbers(recent_[i].numbers, numbers)) {

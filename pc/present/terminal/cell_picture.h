@@ -120,9 +120,9 @@ private:
     // comparing (and remembering) its pixels.
     bool block_changed(const Frame& frame, int x, int y);
     static Block reduced(ColourReducer& reducer, std::uint32_t rgb);
-    // The block of these colour numbers at (x, y), from memory for the
-    // blocks seen lately.
-    Block whole_block(const Frame& frame, ColourReducer& reducer, const BlockNumbers& numbers, int x, int y);
+    void reduce_by_number(const Frame& frame, ColourReducer& reducer, int block_column, int block_row);
+    // The whole block at (x, y), from memory for the blocks seen lately.
+    Block whole_block(const Frame& frame, ColourReducer& reducer, int x, int y);
     // A block of the row looks different now.
     void touch_row(int block_row);
     void measure_row(int block_row);
@@ -140,12 +140,13 @@ private:
     std::vector<Span> spans_;
     std::vector<std::uint32_t> seen_rgb_;  // the pixels each block was reduced from
     bool seen_valid_ = false;              // false while the frames give colour numbers
-    std::vector<BlockNumbers> seen_numbers_;  // the colour numbers each block was reduced from
-    bool numbers_valid_ = false;              // false while the frames give RGB alone
+    bool by_number_ = false;               // the last update counted colour numbers
     std::uint64_t id_ = next_id();
-    // Goes up at every update; the update that last changed each block row.
+    // Goes up at every update; the update that last reduced each block, and
+    // that last changed each block row.
     std::uint64_t stamp_ = 0;
     std::uint64_t layout_stamp_ = 0;
+    std::vector<std::uint64_t> block_stamps_;
     std::vector<std::uint64_t> row_stamps_;
     std::vector<int> touched_rows_;
     TermColour black_ = 0;                 // black at the terminal's depth
