@@ -95,6 +95,30 @@ void BM_Scanout(benchmark::State& state)
 }
 BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
 
+// The scanout after a column step, as a host that presents every step does
+// it: each LED that differs from its right neighbour changes.
+void BM_ScanoutOfAStep(benchmark::State& state)
+{
+    pc::VirtualClock clock;
+    auto board = panel_board(clock);
+    pc::Frame frame;
+    frame.wants_rgb = false;
+    board->vga().scanout(frame);
+    std::uint8_t column = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
+            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
+        }
+        shift_panel_left();
+        column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+        state.ResumeTiming();
+        board->vga().scanout(frame);
+        benchmark::DoNotOptimize(frame.colors.data());
+    }
+}
+BENCHMARK(BM_ScanoutOfAStep)->Unit(benchmark::kMicrosecond);
+
 // One terminal frame: the changed rows of a scanout reduced to cells and
 // encoded for a terminal of the size given in 24-bit colour, one column step
 // apart.  80 x 25 shows the panel in half blocks, 160 x 24 in dots, 240 x 70

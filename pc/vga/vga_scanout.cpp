@@ -183,6 +183,68 @@ CrtcWalk crtc_walk(const std::array<std::uint8_t, VGA_CRT_C>& r)
     };
 }
 
+// The most character clocks a line can have: Horizontal Display End is 8 bits.
+constexpr std::size_t MAX_GROUPS = 256;
+
+// One line of a graphics scanout: the plane bytes of each group of eight
+// pixels, what the frame saw of them last time, and where its pixels go.
+struct LineScan {
+    const std::uint32_t* cells;
+    std::uint32_t* source;
+    std::uint8_t* colors;
+    std::uint32_t* rgb;  // null where the frame holds no RGB
+    const std::array<std::uint32_t, 16>& rgb_of_color;
+    std::uint64_t plane_enable;
+    int groups;
+    std::uint32_t first_group;
+};
+
+// Turns the groups whose plane bytes changed into pixels, lists those whose
+// pixels changed, and says whether any did.  Incremental: the frame holds the
+// pixels of source with the same colours, so an unchanged group is skipped
+// and the RGB changes exactly where the colour numbers do.  Without RGB to
+// tell, every group redone counts as changed.
+template <bool Incremental, bool FillRgb>
+bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
+{
+    bool line_changed = false;
+    for (int g = 0; g < line.groups; ++g) {
+        const std::uint32_t planes = line.cells[g];
+        if (Incremental && planes == line.source[g]) {
+            continue;
+        }
+        line.source[g] = planes;
+        const std::uint64_t eight = (PIXEL_SPREAD[planes & 0xFF] | (PIXEL_SPREAD[(planes >> 8) & 0xFF] << 1) |
+                                     (PIXEL_SPREAD[(planes >> 16) & 0xFF] << 2) | (PIXEL_SPREAD[planes >> 24] << 3)) &
+                                    line.plane_enable;
+        std::uint8_t* colors = line.colors + static_cast<std::ptrdiff_t>(g) * PIXELS_PER_BYTE;
+        std::uint64_t before = 0;
+        std::memcpy(&before, colors, sizeof before);
+        bool changed = before != eight;
+        if (Incremental && !changed) {
+            continue;
+        }
+        std::memcpy(colors, &eight, sizeof eight);
+        if constexpr (FillRgb) {
+            std::uint32_t* rgb = line.rgb + static_cast<std::ptrdiff_t>(g) * PIXELS_PER_BYTE;
+            for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
+                if (Incremental) {
+                    rgb[pixel] = line.rgb_of_color[colors[pixel]];
+                } else {
+                    put(rgb[pixel], line.rgb_of_color[colors[pixel]], changed);
+                }
+            }
+        } else {
+            changed = true;
+        }
+        if (changed) {
+            changed_groups.push_back(line.first_group + static_cast<std::uint32_t>(g));
+            line_changed = true;
+        }
+    }
+    return line_changed;
+}
+
 }  // namespace
 
 void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
@@ -208,67 +270,58 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
     }
     frame.groups_known = true;
 
+    std::array<std::uint32_t, MAX_GROUPS> gathered;
     std::uint32_t* line_source = source.planes.data();
-    for (int y = 0; y < frame.height; ++y, line_source += groups) {
-        const std::uint32_t row_address =
-            walk.start_address + static_cast<std::uint32_t>(y / walk.lines_per_row) * walk.row_step;
+    std::uint32_t row_address = walk.start_address;
+    for (int y = 0, line_in_row = 0; y < frame.height; ++y, line_source += groups) {
+        if (line_in_row == walk.lines_per_row) {
+            row_address += walk.row_step;
+            line_in_row = 0;
+        }
+        ++line_in_row;
         frame.row_changed[static_cast<std::size_t>(y)] = 0;
 
-        // In byte mode a line's plane bytes lie side by side.
+        // In byte mode a line's plane bytes lie side by side; otherwise they
+        // are gathered first.
         const std::uint32_t first = walk.plane_address(row_address);
         const bool contiguous = !walk.word_mode && !walk.double_word_mode &&
                                 first + static_cast<std::uint32_t>(groups) <= PLANE_BYTES;
         if (same_layout && contiguous && !written_since(first, groups, source.generation)) {
             continue;
         }
-        if (incremental && contiguous &&
-            std::memcmp(&vram_[first], line_source, static_cast<std::size_t>(groups) * sizeof *line_source) == 0) {
+        const std::uint32_t* cells = &vram_[first];
+        if (!contiguous) {
+            for (int g = 0; g < groups; ++g) {
+                const std::uint32_t address = row_address + static_cast<std::uint32_t>(g);
+                gathered[static_cast<std::size_t>(g)] = vram_[walk.plane_address(address)];
+            }
+            cells = gathered.data();
+        }
+        const std::size_t line_bytes = static_cast<std::size_t>(groups) * sizeof *line_source;
+        if (incremental && std::memcmp(cells, line_source, line_bytes) == 0) {
             continue;
         }
 
         const std::size_t line_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
-        std::uint8_t* colors = frame.colors.data() + line_start;
-        std::uint32_t* rgb = fill_rgb ? frame.rgb.data() + line_start : nullptr;
-        const auto line_group = static_cast<std::uint32_t>(y * groups);
-        bool line_changed = false;
-        for (int g = 0; g < groups; ++g, colors += PIXELS_PER_BYTE, rgb += fill_rgb ? PIXELS_PER_BYTE : 0) {
-            const std::uint32_t planes =
-                contiguous ? vram_[first + static_cast<std::uint32_t>(g)]
-                           : vram_[walk.plane_address(row_address + static_cast<std::uint32_t>(g))];
-            if (incremental && planes == line_source[g]) {
-                continue;
-            }
-            line_source[g] = planes;
-            const std::uint64_t eight = (PIXEL_SPREAD[planes & 0xFF] | (PIXEL_SPREAD[(planes >> 8) & 0xFF] << 1) |
-                                         (PIXEL_SPREAD[(planes >> 16) & 0xFF] << 2) | (PIXEL_SPREAD[planes >> 24] << 3)) &
-                                        plane_enable;
-            std::uint64_t before = 0;
-            std::memcpy(&before, colors, sizeof before);
-            bool changed = before != eight;
-            // With the palette as before, the RGB changes exactly where the
-            // colour numbers do: no need to read it back.
-            if (incremental && !changed) {
-                continue;
-            }
-            std::memcpy(colors, &eight, sizeof eight);
-            if (!fill_rgb) {
-                // Without RGB to tell, new colours change every group.
-                changed = true;
-            } else {
-                for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
-                    if (incremental) {
-                        rgb[pixel] = rgb_of_color[colors[pixel]];
-                    } else {
-                        put(rgb[pixel], rgb_of_color[colors[pixel]], changed);
-                    }
-                }
-            }
-            if (changed) {
-                frame.changed_groups.push_back(line_group + static_cast<std::uint32_t>(g));
-            }
-            line_changed |= changed;
+        const LineScan line{
+            .cells = cells,
+            .source = line_source,
+            .colors = frame.colors.data() + line_start,
+            .rgb = fill_rgb ? frame.rgb.data() + line_start : nullptr,
+            .rgb_of_color = rgb_of_color,
+            .plane_enable = plane_enable,
+            .groups = groups,
+            .first_group = static_cast<std::uint32_t>(y * groups),
+        };
+        bool changed = false;
+        if (incremental) {
+            changed = fill_rgb ? scan_line<true, true>(line, frame.changed_groups)
+                               : scan_line<true, false>(line, frame.changed_groups);
+        } else {
+            changed = fill_rgb ? scan_line<false, true>(line, frame.changed_groups)
+                               : scan_line<false, false>(line, frame.changed_groups);
         }
-        frame.row_changed[static_cast<std::size_t>(y)] = line_changed ? 1 : 0;
+        frame.row_changed[static_cast<std::size_t>(y)] = changed ? 1 : 0;
     }
     source.device = id_;
     source.generation = generation_;

@@ -113,6 +113,17 @@ TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
     expect_fresh("a new start address");
     write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_LO, 0);
     expect_fresh("the start address back");
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_HI, 0xFF);  // lines run off the end of the planes
+    expect_fresh("a start address near the end");
+    plot(vga, 9, 0, 5);
+    expect_fresh("a pixel where the lines wrapped to");
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_HI, 0);
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_MODE, 0xA3);  // word mode
+    expect_fresh("word mode");
+    plot(vga, 17, 3, 6);
+    expect_fresh("a pixel in word mode");
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_MODE, 0xE3);
+    expect_fresh("byte mode back");
     pc::Vga other;
     pc::bios_set_video_mode(other, pc::VIDEO_MODE_GRAPHICS_640X480X16);
     for (int x = 0; x < 640; ++x) {  // many changes: a display generation ahead of vga's
@@ -125,6 +136,32 @@ TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
     plot(vga, 7, 7, 4);
     expect_fresh("text mode in between");
+}
+
+// Group g of a line comes from CRTC address start + g: in byte mode that is
+// the plane address, wrapping at the end of the planes; in word mode it is
+// shifted left by one, so a line takes every other byte.
+TEST_F(GraphicsScanout, LinesFollowTheCrtcAddressing)
+{
+    vga.write_memory(A000 + 4, 0x80);  // the leftmost pixel of plane address 4, all planes
+    const auto lit_group = [this] {
+        vga.scanout(frame);
+        std::vector<int> lit;
+        for (int x = 0; x < 640; ++x) {
+            if (frame.colors[at(frame, x, 0)] != 0) {
+                lit.push_back(x / 8);
+            }
+        }
+        return lit;
+    };
+    EXPECT_EQ(lit_group(), std::vector<int>{4});
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_HI, 0xFF);
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_LO, 0xFE);
+    EXPECT_EQ(lit_group(), std::vector<int>{6}) << "start FFFEh: address 4 is the line's seventh group";
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_HI, 0);
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_START_LO, 0);
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_MODE, 0xA3);
+    EXPECT_EQ(lit_group(), std::vector<int>{2}) << "word mode";
 }
 
 TEST_F(GraphicsScanout, MarksTheGroupsOfEightPixelsThatChanged)
