@@ -414,12 +414,6 @@ void CellPicture::lay_out()
 void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColour Cell::*half) const
 {
     const Block* blocks = blocks_.data() + static_cast<std::size_t>((crop_.top + y / scale_) * block_columns_ + crop_.left);
-    if (scale_ == 1) {
-        for (int i = 0; i < count; ++i) {
-            out[i].*half = blocks[first_x + i].colour;
-        }
-        return;
-    }
     const std::uint8_t* disc = disc_.data() + static_cast<std::size_t>((y % scale_) * scale_);
     const Block* block = blocks + first_x / scale_;
     int x_in_block = first_x % scale_;
@@ -466,12 +460,27 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
         }
         return;
     }
+    // An odd number of pixel rows leaves the last cell's lower half to the
+    // margin.
+    if (scale_ == 1) {
+        const Block* upper =
+            blocks_.data() + static_cast<std::size_t>((crop_.top + 2 * row) * block_columns_ + crop_.left + first_column);
+        if (2 * row + 1 < crop_.rows) {
+            const Block* lower = upper + block_columns_;
+            for (int i = 0; i < count; ++i) {
+                out[i] = Cell{upper[i].colour, lower[i].colour};
+            }
+        } else {
+            for (int i = 0; i < count; ++i) {
+                out[i] = Cell{upper[i].colour, DEFAULT_COLOUR};
+            }
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         out[i].dot = false;
     }
     pixels(2 * row, first_column, count, out, &Cell::upper);
-    // An odd number of pixel rows leaves the last cell's lower half to the
-    // margin.
     const int lower = 2 * row + 1;
     if (lower < crop_.rows * scale_) {
         pixels(lower, first_column, count, out, &Cell::lower);

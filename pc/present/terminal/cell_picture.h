@@ -128,8 +128,8 @@ private:
     void measure_row(int block_row);
     // Crops and scales again for the blocks and the screen there are now.
     void lay_out();
-    // The colours of count half-cell pixels of the scaled picture from
-    // (first_x, y) on, into that half of each cell of out.
+    // The colours of count half-cell pixels of the picture scaled by 3 or
+    // more from (first_x, y) on, into that half of each cell of out.
     void pixels(int y, int first_x, int count, Cell* out, TermColour Cell::*half) const;
 
     int pixel_width_ = 0;
