@@ -62,8 +62,8 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
         }
         wanted_row(picture, row);
         if (!std::equal(wanted_row(row), wanted_row(row) + columns_, shown_row(row))) {
-            const int k = cheapest_shift(picture, row);
-            pending_.push_back(PendingRow{.row = row, .shift = k, .first_difference = first_difference(row, k)});
+            const Shift shift = cheapest_shift(picture, row);
+            pending_.push_back(PendingRow{.row = row, .shift = shift.cells, .first_difference = shift.first_difference});
         }
     }
     write_rows_cheapest_first(out);
@@ -190,35 +190,51 @@ void ScreenEncoder::wanted_row(const CellPicture& picture, int row)
 // and the background that the pen has may as well stay; where the margin
 // comes in, the background goes to the default first, so that the blanks
 // are margin on any terminal.
-int ScreenEncoder::cheapest_shift(const CellPicture& picture, int row)
+ScreenEncoder::Shift ScreenEncoder::cheapest_shift(const CellPicture& picture, int row)
 {
     const int start = std::max(picture_left_, 0);
     const int end = std::min(picture_left_ + picture.columns(), columns_);
     if (end - start < 2) {
-        return 0;
+        return Shift{0, first_unshifted_difference(row, columns_)};
     }
     const Cell* shown = shown_row(row);
     const Cell* wanted = wanted_row(row);
-    // How many cells would still differ after a shift by k; counting stops
-    // at limit, where the shift has lost already.
+    // How many cells from the picture's left edge on would still differ
+    // after a shift by k, and the first of them; counting stops at limit,
+    // where the shift has lost already.  The last k cells come in blank.
+    struct Count {
+        int cells = 0;
+        int first = 0;
+    };
     auto differing = [&](int k, int limit) {
-        int count = 0;
-        for (int column = start; column < columns_ && count < limit; ++column) {
-            const int from = column + k;
-            const Cell& after = from < columns_ ? shown[from] : Cell{};
-            count += after == wanted[column] ? 0 : 1;
+        Count count{0, columns_};
+        auto differs = [&count](int column) {
+            if (count.cells++ == 0) {
+                count.first = column;
+            }
+        };
+        int column = start;
+        for (; column < columns_ - k && count.cells < limit; ++column) {
+            if (shown[column + k] != wanted[column]) {
+                differs(column);
+            }
+        }
+        for (; column < columns_ && count.cells < limit; ++column) {
+            if (wanted[column] != Cell{}) {
+                differs(column);
+            }
         }
         return count;
     };
-    const int unshifted = differing(0, columns_);
+    const Count unshifted = differing(0, columns_);
     int best_k = 0;
-    int best = unshifted;
+    Count best = unshifted;
     // The fewest cells left to write, the smallest shift on a tie.  The
     // shift the last row took goes first: rows scroll together, and its
     // count, small, stops the others' counting early.
     auto consider = [&](int k) {
-        const int count = differing(k, k < best_k ? best + 1 : best);
-        if (count < best || (count == best && k < best_k)) {
+        const Count count = differing(k, k < best_k ? best.cells + 1 : best.cells);
+        if (count.cells < best.cells || (count.cells == best.cells && k < best_k)) {
             best = count;
             best_k = k;
         }
@@ -232,9 +248,16 @@ int ScreenEncoder::cheapest_shift(const CellPicture& picture, int row)
             consider(k);
         }
     }
-    const int k = best_k > 0 && best + SHIFT_MIN_SAVING_CELLS < unshifted ? best_k : 0;
     last_shift_ = best_k;
-    return k;
+    const int k = best_k > 0 && best.cells + SHIFT_MIN_SAVING_CELLS < unshifted.cells ? best_k : 0;
+    // The first column that may still differ once the row is shifted: in
+    // the margin left of the picture, which does not move, or after it; the
+    // cells that come in are unknown until the shift has been written.
+    const int margin = first_unshifted_difference(row, start);
+    if (margin < start) {
+        return Shift{k, margin};
+    }
+    return Shift{k, std::min(k > 0 ? best.first : unshifted.first, columns_ - k)};
 }
 
 void ScreenEncoder::shift(int row, int k, std::string& out)
@@ -257,20 +280,11 @@ void ScreenEncoder::shift(int row, int k, std::string& out)
     std::fill(line + columns_ - k, line + columns_, pen_.background == DEFAULT_COLOUR ? Cell{} : UNKNOWN_CELL);
 }
 
-// The first column that may still differ once the row is shifted by k: the
-// cells that come in are unknown until the shift has been written.
-int ScreenEncoder::first_difference(int row, int k)
+int ScreenEncoder::first_unshifted_difference(int row, int end)
 {
-    const int start = std::max(picture_left_, 0);
     const Cell* shown = shown_row(row);
     const Cell* wanted = wanted_row(row);
-    for (int column = 0; column < columns_ - k; ++column) {
-        const int from = k > 0 && column >= start ? column + k : column;
-        if (shown[from] != wanted[column]) {
-            return column;
-        }
-    }
-    return columns_ - k;
+    return static_cast<int>(std::mismatch(wanted, wanted + end, shown).first - wanted);
 }
 
 void ScreenEncoder::write_changes(int row, int from, std::string& out)

@@ -91,9 +91,16 @@ private:
     Start start_for(int row) const;
     std::size_t trial_bytes(PendingRow& row);
     void write_row(const PendingRow& row, std::string& out);
-    int cheapest_shift(const CellPicture& picture, int row);
+    // The cells a row is best shifted by (or 0), and the first column that
+    // may differ after that.
+    struct Shift {
+        int cells = 0;
+        int first_difference = 0;
+    };
+    Shift cheapest_shift(const CellPicture& picture, int row);
     void shift(int row, int k, std::string& out);
-    int first_difference(int row, int k);
+    // The first column before end where the row differs as it stands, or end.
+    int first_unshifted_difference(int row, int end);
     void write_changes(int row, int from, std::string& out);
     void move_cursor(int row, int column, std::string& out);
     void write_cell(const Cell& cell, Pen& pen, std::string& out) const;
