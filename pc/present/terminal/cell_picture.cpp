@@ -254,20 +254,20 @@ void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, b
     // is worked out again only where it changes.
     const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
     std::uint32_t line_start = 0;
-    std::uint32_t line_end = 0;
     int block_row = 0;
     const std::uint64_t* row_stamps = block_stamps_.data();
     for (const std::uint32_t group : frame.changed_groups) {
-        if (group < line_start || group >= line_end) {
+        // Unsigned: a group before the line's wraps round to a large column.
+        std::uint32_t block_column = group - line_start;
+        if (block_column >= groups_per_line) {
             const std::uint32_t line = group / groups_per_line;
             line_start = line * groups_per_line;
-            line_end = line_start + groups_per_line;
+            block_column = group - line_start;
             block_row = static_cast<int>(line) / BLOCK_PIXELS;
             row_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
         }
-        const auto block_column = static_cast<int>(group - line_start);
         if (row_stamps[block_column] != stamp_) {
-            reduce_by_number(frame, reducer, block_column, block_row);
+            reduce_by_number(frame, reducer, static_cast<int>(block_column), block_row);
         }
     }
 }
