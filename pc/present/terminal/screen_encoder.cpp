@@ -226,12 +226,13 @@ ScreenEncoder::Shift ScreenEncoder::cheapest_shift(const CellPicture& picture, i
         }
         return count;
     };
-    const Count unshifted = differing(0, columns_);
+    // The shift that leaves the fewest cells to write, the smallest on a
+    // tie.  The shift the last row took goes first: rows scroll together,
+    // and its count, small, stops the others' counting early.  The row as
+    // it stands is counted last, only as far as it takes to tell whether
+    // the best shift saves enough.
     int best_k = 0;
-    Count best = unshifted;
-    // The fewest cells left to write, the smallest shift on a tie.  The
-    // shift the last row took goes first: rows scroll together, and its
-    // count, small, stops the others' counting early.
+    Count best{columns_ + 1, columns_};
     auto consider = [&](int k) {
         const Count count = differing(k, k < best_k ? best.cells + 1 : best.cells);
         if (count.cells < best.cells || (count.cells == best.cells && k < best_k)) {
@@ -249,7 +250,8 @@ ScreenEncoder::Shift ScreenEncoder::cheapest_shift(const CellPicture& picture, i
         }
     }
     last_shift_ = best_k;
-    const int k = best_k > 0 && best.cells + SHIFT_MIN_SAVING_CELLS < unshifted.cells ? best_k : 0;
+    const Count unshifted = differing(0, best.cells + SHIFT_MIN_SAVING_CELLS + 1);
+    const int k = best.cells + SHIFT_MIN_SAVING_CELLS < unshifted.cells ? best_k : 0;
     // The first column that may still differ once the row is shifted: in
     // the margin left of the picture, which does not move, or after it; the
     // cells that come in are unknown until the shift has been written.
