@@ -477,7 +477,9 @@ void Vga::derive_direct_path()
     auto* bytes = reinterpret_cast<std::uint8_t*>(vram_.data());
     direct_.read_cells = direct_read ? vram_.data() : nullptr;
     direct_.read_plane = bytes + gc_.read_map_select;
-    const bool one_plane = std::has_single_bit(seq_.map_mask);
+    // One bit set, tested without popcount, which a build for any x86-64
+    // would call from libgcc at every port write.
+    const bool one_plane = seq_.map_mask != 0 && (seq_.map_mask & (seq_.map_mask - 1)) == 0;
     const bool direct_write = at_a0000 && !odd_even_ && plain_write_mode_ && gc_.bit_mask == 0xFF && one_plane;
     const int plane_written = one_plane ? std::countr_zero(seq_.map_mask) : 0;
     direct_.write_plane = direct_write ? bytes + plane_written : nullptr;
