@@ -66,17 +66,24 @@ std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
     return board;
 }
 
+// One step of the sign: the next column of the glyph drawn at the right
+// edge, and the panel shifted left.
+void column_step(std::uint8_t& column)
+{
+    for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
+        draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
+    }
+    shift_panel_left();
+    column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+}
+
 void BM_ColumnStep(benchmark::State& state)
 {
     pc::VirtualClock clock;
     auto board = panel_board(clock);
     std::uint8_t column = 0;
     for (auto _ : state) {
-        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
-            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
-        }
-        shift_panel_left();
-        column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+        column_step(column);
     }
 }
 BENCHMARK(BM_ColumnStep)->Unit(benchmark::kMicrosecond);
@@ -96,28 +103,25 @@ void BM_Scanout(benchmark::State& state)
 BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
 
 // The scanout after a column step, as a host that presents every step does
-// it: each LED that differs from its right neighbour changes.
+// it: each LED that differs from its right neighbour changes.  With RGB (1)
+// as the window asks, without (0) as the terminal does.
 void BM_ScanoutOfAStep(benchmark::State& state)
 {
     pc::VirtualClock clock;
     auto board = panel_board(clock);
     pc::Frame frame;
-    frame.wants_rgb = false;
+    frame.wants_rgb = state.range(0) != 0;
     board->vga().scanout(frame);
     std::uint8_t column = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
-            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
-        }
-        shift_panel_left();
-        column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+        column_step(column);
         state.ResumeTiming();
         board->vga().scanout(frame);
         benchmark::DoNotOptimize(frame.colors.data());
     }
 }
-BENCHMARK(BM_ScanoutOfAStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanoutOfAStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One terminal frame: the changed rows of a scanout reduced to cells and
 // encoded for a terminal of the size given in 24-bit colour, one column step
@@ -144,11 +148,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     std::uint8_t column = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
-            draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
-        }
-        shift_panel_left();
-        column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+        column_step(column);
         board->vga().scanout(frame);
         out.clear();
         state.ResumeTiming();
