@@ -234,7 +234,6 @@ bool lines_changed(const Frame& frame, int top, int bottom)
 // alone, has every block reduced.
 void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, bool resized)
 {
-    seen_valid_ = false;
     const bool palette_changed = frame.palette != recent_palette_ || reducer.depth() != recent_depth_;
     if (palette_changed) {
         recent_palette_ = frame.palette;
@@ -255,7 +254,7 @@ void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, b
     const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
     std::uint32_t line_start = 0;
     int block_row = 0;
-    const std::uint64_t* row_stamps = block_stamps_.data();
+    const std::uint64_t* row_block_stamps = block_stamps_.data();
     for (const std::uint32_t group : frame.changed_groups) {
         // Unsigned: a group before the line's wraps round to a large column.
         std::uint32_t block_column = group - line_start;
@@ -264,9 +263,9 @@ void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, b
             line_start = line * groups_per_line;
             block_column = group - line_start;
             block_row = static_cast<int>(line) / BLOCK_PIXELS;
-            row_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
+            row_block_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
         }
-        if (row_stamps[block_column] != stamp_) {
+        if (row_block_stamps[block_column] != stamp_) {
             reduce_by_number(frame, reducer, static_cast<int>(block_column), block_row);
         }
     }
@@ -290,12 +289,11 @@ void CellPicture::reduce_by_number(const Frame& frame, ColourReducer& reducer, i
 // pixels last reduced, which must then be the whole picture's.
 void CellPicture::update_by_rgb(const Frame& frame, ColourReducer& reducer, bool resized)
 {
+    // After a frame of colour numbers the pixels last seen are not kept.
+    const bool reduce_all = resized || by_number_;
     by_number_ = false;
-    bool reduce_all = resized;
-    if (resized || !seen_valid_) {
+    if (reduce_all) {
         seen_rgb_ = frame.rgb;
-        seen_valid_ = true;
-        reduce_all = true;
     }
     for (int block_row = 0; block_row < block_rows_; ++block_row) {
         const int top = block_row * BLOCK_PIXELS;

@@ -139,7 +139,6 @@ private:
     std::vector<Block> blocks_;
     std::vector<Span> spans_;
     std::vector<std::uint32_t> seen_rgb_;  // the pixels each block was reduced from
-    bool seen_valid_ = false;              // false while the frames give colour numbers
     bool by_number_ = false;               // the last update counted colour numbers
     std::uint64_t id_ = next_id();
     // Goes up at every update; the update that last reduced each block, and
