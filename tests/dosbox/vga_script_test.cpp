@@ -4,20 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "pc/bios/video_bios.h"
 #include "tests/dosbox/dos_programs.h"
 #include "tests/dosbox/vga_dump_compare.h"
+#include "tests/dosbox/vga_script.h"
 #include "tests/dosbox/vga_script_runner.h"
 
 namespace {
-
-const std::filesystem::path DOS_DIR = RAVIK_DOS_DIR;
 
 // Where DOSBox 0.74's VGA is not IBM's, the read is compared only in the
 // bits the IBM VGA documents, or not at all.
@@ -61,29 +57,12 @@ const Deviation* deviation_of(const std::string& name)
     return nullptr;
 }
 
-std::vector<std::string> lines_of(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string contents_of(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 TEST(DosboxVga, RegisterScriptGivesTheSameReadsPlanesPaletteAndDac)
 {
     SKIP_WITHOUT_DOSBOX();
-    const std::string script = contents_of(DOS_DIR / "SCRIPT.BIN");
-    const std::vector<std::string> names = lines_of(DOS_DIR / "SCRIPT.TXT");
+    const vga_script::Script comparison = vga_script::comparison_script();
+    const std::string& script = comparison.bytes;
+    const std::vector<std::string>& names = comparison.log_names;
     ASSERT_FALSE(script.empty());
 
     dosbox::Drive drive;
