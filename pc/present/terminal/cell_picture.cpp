@@ -61,10 +61,25 @@ constexpr std::uint64_t zero_bytes(std::uint64_t v)
     return ~(((v & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | v | LOW_SEVEN_BITS);
 }
 
+// The colour numbers of the whole block at (x, y), a line of eight to a
+// word.
+static_assert(BLOCK_PIXELS == 8);
+CellPicture::BlockNumbers load_numbers(const Frame& frame, int x, int y)
+{
+    const std::uint8_t* first = frame.colors.data() + static_cast<std::size_t>(y) * frame.width + x;
+    const auto line = [first, &frame](int k) {
+        std::uint64_t numbers = 0;
+        std::memcpy(&numbers, first + static_cast<std::size_t>(k) * static_cast<std::size_t>(frame.width),
+                    sizeof numbers);
+        return numbers;
+    };
+    return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
+}
+
 // How many pixels of eight rows of eight have colour number.  Each row's
 // matches are one bit a byte, and one multiplication adds the bytes up: no
 // popcount, which a build for any x86-64 would call from libgcc.
-int count_number(const std::array<std::uint64_t, BLOCK_PIXELS>& rows, std::uint8_t number)
+int count_number(const CellPicture::BlockNumbers& rows, std::uint8_t number)
 {
     std::uint64_t matches = 0;
     for (std::uint64_t row : rows) {
@@ -92,11 +107,7 @@ std::uint32_t block_colour_by_number(const Frame& frame, int x, int y)
     // A whole block with one or two colour numbers, the LED panel's every
     // block, is counted eight pixels at a time.
     if (x + BLOCK_PIXELS <= frame.width && y + BLOCK_PIXELS <= frame.height) {
-        std::array<std::uint64_t, BLOCK_PIXELS> rows{};
-        for (int k = 0; k < BLOCK_PIXELS; ++k) {
-            std::memcpy(&rows[static_cast<std::size_t>(k)],
-                        frame.colors.data() + static_cast<std::size_t>(y + k) * frame.width + x, sizeof(std::uint64_t));
-        }
+        const CellPicture::BlockNumbers rows = load_numbers(frame, x, y);
         const auto first = static_cast<std::uint8_t>(rows[0]);
         const int first_count = count_number(rows, first);
         if (first_count == BLOCK_PIXELS * BLOCK_PIXELS) {
@@ -199,18 +210,6 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
 }
 
 namespace {
-
-// The colour numbers of a whole block from its first line on.
-static_assert(BLOCK_PIXELS == 8);
-CellPicture::BlockNumbers load_numbers(const std::uint8_t* first, int width)
-{
-    const auto line = [first, width](int k) {
-        std::uint64_t numbers = 0;
-        std::memcpy(&numbers, first + static_cast<std::size_t>(k) * static_cast<std::size_t>(width), sizeof numbers);
-        return numbers;
-    };
-    return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
-}
 
 // Blocks of different looks mostly differ in their first lines already.
 inline bool same_numbers(const CellPicture::BlockNumbers& a, const CellPicture::BlockNumbers& b)
@@ -324,8 +323,7 @@ CellPicture::Block CellPicture::reduced(ColourReducer& reducer, std::uint32_t rg
 // few blocks counted is cheaper than counting them again.
 CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& reducer, int x, int y)
 {
-    const BlockNumbers numbers =
-        load_numbers(frame.colors.data() + static_cast<std::size_t>(y) * frame.width + x, frame.width);
+    const BlockNumbers numbers = load_numbers(frame, x, y);
     const std::size_t kept = std::min(recent_blocks_, RECENT_BLOCKS);
     for (std::size_t i = 0; i < kept; ++i) {
         if (same_numbers(recent_[i].numbers, numbers)) {
