@@ -276,12 +276,9 @@ void CellPicture::reduce_by_number(const Frame& frame, ColourReducer& reducer, i
     block_stamps_[index] = stamp_;
     const int x = block_column * BLOCK_PIXELS;
     const int y = block_row * BLOCK_PIXELS;
-    const Block block = y + BLOCK_PIXELS <= frame.height ? whole_block(frame, reducer, x, y)
-                                                         : reduced(reducer, block_colour_by_number(frame, x, y));
-    if (blocks_[index] != block) {
-        blocks_[index] = block;
-        touch_row(block_row);
-    }
+    put_block(index, block_row,
+              y + BLOCK_PIXELS <= frame.height ? whole_block(frame, reducer, x, y)
+                                               : reduced(reducer, block_colour_by_number(frame, x, y)));
 }
 
 // Without the scanout's word on what changed, blocks are compared with the
@@ -303,11 +300,7 @@ void CellPicture::update_by_rgb(const Frame& frame, ColourReducer& reducer, bool
             const int x = block_column * BLOCK_PIXELS;
             const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
             if (reduce_all || block_changed(frame, x, top)) {
-                const Block block = reduced(reducer, block_colour(frame, x, top));
-                if (blocks_[index] != block) {
-                    blocks_[index] = block;
-                    touch_row(block_row);
-                }
+                put_block(index, block_row, reduced(reducer, block_colour(frame, x, top)));
             }
         }
     }
@@ -335,8 +328,12 @@ CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& r
     return block;
 }
 
-void CellPicture::touch_row(int block_row)
+void CellPicture::put_block(std::size_t index, int block_row, const Block& block)
 {
+    if (blocks_[index] == block) {
+        return;
+    }
+    blocks_[index] = block;
     if (row_stamps_[static_cast<std::size_t>(block_row)] != stamp_) {
         row_stamps_[static_cast<std::size_t>(block_row)] = stamp_;
         touched_rows_.push_back(block_row);

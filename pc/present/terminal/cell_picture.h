@@ -123,8 +123,9 @@ private:
     void reduce_by_number(const Frame& frame, ColourReducer& reducer, int block_column, int block_row);
     // The whole block at (x, y), from memory for the blocks seen lately.
     Block whole_block(const Frame& frame, ColourReducer& reducer, int x, int y);
-    // A block of the row looks different now.
-    void touch_row(int block_row);
+    // The block at index, in block_row, as it is now; the row is marked
+    // changed if it looks different.
+    void put_block(std::size_t index, int block_row, const Block& block);
     void measure_row(int block_row);
     // Crops and scales again for the blocks and the screen there are now.
     void lay_out();
