@@ -382,8 +382,6 @@ void CellPicture::lay_out()
     crop_ = crop;
     scale_ = scale;
     layout_stamp_ = ++stamp_;
-    columns_ = crop.columns * scale;
-    rows_ = ceil_div(crop.rows * scale, 2);
 
     // The disc fitted into the top-left (scale - 1) squared pixels: those
     // whose centre lies within its radius.  At scale 1 the block is one

@@ -84,9 +84,10 @@ public:
 
     int scale() const { return scale_; }
     const BlockRect& crop() const { return crop_; }
-    // The size of the cropped, scaled picture in cells.
-    int columns() const { return columns_; }
-    int rows() const { return rows_; }
+    // The size of the cropped, scaled picture in cells, two half-cell
+    // pixel rows to a cell.
+    int columns() const { return crop_.columns * scale_; }
+    int rows() const { return (crop_.rows * scale_ + 1) / 2; }
     Cell at(int column, int row) const;
     // The count cells of row from first_column on, into out.
     void cells(int row, int first_column, int count, Cell* out) const;
@@ -166,8 +167,6 @@ private:
     int screen_rows_ = 0;
     BlockRect crop_;
     int scale_ = 1;
-    int columns_ = 0;
-    int rows_ = 0;
     // Which half-cell pixels of a scale x scale block show the dot.
     std::vector<std::uint8_t> disc_;
 };
