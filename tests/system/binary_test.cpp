@@ -1,6 +1,7 @@
 // The built program as a user runs it with pipes and files: the usage text's
 // bytes, the start-up's own --help and --version, a headless run ended by a
-// key from standard input, and a machine without the fonts.
+// key from standard input, and a machine without the fonts or with a damaged
+// one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,9 +13,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "pc/dosv/dosv_font.h"
 
 namespace {
 
@@ -196,6 +201,32 @@ TEST_F(Binary, WithoutFontsTheUsageWorksAndTheSignNamesEveryMissingPackage)
         EXPECT_NE(sign.out.find(file), std::string::npos) << file;
     }
     EXPECT_TRUE(sign.out.ends_with("apt-get install xfonts-shinonome xfonts-efont-unicode unifont\n")) << sign.out;
+}
+
+// A damaged font file in the place of an installed one, bind-mounted over it
+// in a mount namespace of its own (which needs no privilege where user
+// namespaces are allowed): the program ends with status 1 and says which
+// file is damaged and which package to reinstall, once the screen is back.
+TEST_F(Binary, ADamagedFontEndsTheProgramWithItsPathAndPackage)
+{
+    if (std::system("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "no mount namespace for an unprivileged user here";
+    }
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("ravik-empty-font-" + std::to_string(::getpid()));
+    std::ofstream{empty};
+    const std::string installed = pc::find_font_files().jis_x0208;
+    // What the program says on standard error alone.
+    const std::vector<std::string> damaged = {
+        "unshare", "-rm", "sh", "-c",
+        "mount --bind '" + empty.string() + "' '" + installed + "' && exec \"$0\" \"$@\" >/dev/null",
+    };
+    Outcome said = run({"\u30C6\u30B9\u30C8", "/w0"}, "x", std::chrono::seconds(20), true, damaged);
+    std::filesystem::remove(empty);
+    ASSERT_TRUE(said.exited);
+    EXPECT_EQ(said.status, 1);
+    EXPECT_EQ(said.out, "ravik: " + installed + ": not a font FreeType can read; reinstall the Debian package "
+                        "xfonts-shinonome\n");
 }
 
 }  // namespace

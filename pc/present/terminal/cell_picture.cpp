@@ -61,10 +61,25 @@ constexpr std::uint64_t zero_bytes(std::uint64_t v)
     return ~(((v & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | v | LOW_SEVEN_BITS);
 }
 
+// The colour numbers of the whole block at (x, y), a line of eight to a
+// word.
+static_assert(BLOCK_PIXELS == 8);
+CellPicture::BlockNumbers load_numbers(const Frame& frame, int x, int y)
+{
+    const std::uint8_t* first = frame.colors.data() + static_cast<std::size_t>(y) * frame.width + x;
+    const auto line = [first, &frame](int k) {
+        std::uint64_t numbers = 0;
+        std::memcpy(&numbers, first + static_cast<std::size_t>(k) * static_cast<std::size_t>(frame.width),
+                    sizeof numbers);
+        return numbers;
+    };
+    return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
+}
+
 // How many pixels of eight rows of eight have colour number.  Each row's
 // matches are one bit a byte, and one multiplication adds the bytes up: no
 // popcount, which a build for any x86-64 would call from libgcc.
-int count_number(const std::array<std::uint64_t, BLOCK_PIXELS>& rows, std::uint8_t number)
+int count_number(const CellPicture::BlockNumbers& rows, std::uint8_t number)
 {
     std::uint64_t matches = 0;
     for (std::uint64_t row : rows) {
@@ -92,11 +107,7 @@ std::uint32_t block_colour_by_number(const Frame& frame, int x, int y)
     // A whole block with one or two colour numbers, the LED panel's every
     // block, is counted eight pixels at a time.
     if (x + BLOCK_PIXELS <= frame.width && y + BLOCK_PIXELS <= frame.height) {
-        std::array<std::uint64_t, BLOCK_PIXELS> rows{};
-        for (int k = 0; k < BLOCK_PIXELS; ++k) {
-            std::memcpy(&rows[static_cast<std::size_t>(k)],
-                        frame.colors.data() + static_cast<std::size_t>(y + k) * frame.width + x, sizeof(std::uint64_t));
-        }
+        const CellPicture::BlockNumbers rows = load_numbers(frame, x, y);
         const auto first = static_cast<std::uint8_t>(rows[0]);
         const int first_count = count_number(rows, first);
         if (first_count == BLOCK_PIXELS * BLOCK_PIXELS) {
@@ -200,18 +211,6 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
 
 namespace {
 
-// The colour numbers of a whole block from its first line on.
-static_assert(BLOCK_PIXELS == 8);
-CellPicture::BlockNumbers load_numbers(const std::uint8_t* first, int width)
-{
-    const auto line = [first, width](int k) {
-        std::uint64_t numbers = 0;
-        std::memcpy(&numbers, first + static_cast<std::size_t>(k) * static_cast<std::size_t>(width), sizeof numbers);
-        return numbers;
-    };
-    return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
-}
-
 // Blocks of different looks mostly differ in their first lines already.
 inline bool same_numbers(const CellPicture::BlockNumbers& a, const CellPicture::BlockNumbers& b)
 {
@@ -277,12 +276,9 @@ void CellPicture::reduce_by_number(const Frame& frame, ColourReducer& reducer, i
     block_stamps_[index] = stamp_;
     const int x = block_column * BLOCK_PIXELS;
     const int y = block_row * BLOCK_PIXELS;
-    const Block block = y + BLOCK_PIXELS <= frame.height ? whole_block(frame, reducer, x, y)
-                                                         : reduced(reducer, block_colour_by_number(frame, x, y));
-    if (blocks_[index] != block) {
-        blocks_[index] = block;
-        touch_row(block_row);
-    }
+    put_block(index, block_row,
+              y + BLOCK_PIXELS <= frame.height ? whole_block(frame, reducer, x, y)
+                                               : reduced(reducer, block_colour_by_number(frame, x, y)));
 }
 
 // Without the scanout's word on what changed, blocks are compared with the
@@ -304,11 +300,7 @@ void CellPicture::update_by_rgb(const Frame& frame, ColourReducer& reducer, bool
             const int x = block_column * BLOCK_PIXELS;
             const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
             if (reduce_all || block_changed(frame, x, top)) {
-                const Block block = reduced(reducer, block_colour(frame, x, top));
-                if (blocks_[index] != block) {
-                    blocks_[index] = block;
-                    touch_row(block_row);
-                }
+                put_block(index, block_row, reduced(reducer, block_colour(frame, x, top)));
             }
         }
     }
@@ -324,8 +316,7 @@ CellPicture::Block CellPicture::reduced(ColourReducer& reducer, std::uint32_t rg
 // few blocks counted is cheaper than counting them again.
 CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& reducer, int x, int y)
 {
-    const BlockNumbers numbers =
-        load_numbers(frame.colors.data() + static_cast<std::size_t>(y) * frame.width + x, frame.width);
+    const BlockNumbers numbers = load_numbers(frame, x, y);
     const std::size_t kept = std::min(recent_blocks_, RECENT_BLOCKS);
     for (std::size_t i = 0; i < kept; ++i) {
         if (same_numbers(recent_[i].numbers, numbers)) {
@@ -337,8 +328,12 @@ CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& r
     return block;
 }
 
-void CellPicture::touch_row(int block_row)
+void CellPicture::put_block(std::size_t index, int block_row, const Block& block)
 {
+    if (blocks_[index] == block) {
+        return;
+    }
+    blocks_[index] = block;
     if (row_stamps_[static_cast<std::size_t>(block_row)] != stamp_) {
         row_stamps_[static_cast<std::size_t>(block_row)] = stamp_;
         touched_rows_.push_back(block_row);
@@ -387,8 +382,6 @@ void CellPicture::lay_out()
     crop_ = crop;
     scale_ = scale;
     layout_stamp_ = ++stamp_;
-    columns_ = crop.columns * scale;
-    rows_ = ceil_div(crop.rows * scale, 2);
 
     // The disc fitted into the top-left (scale - 1) squared pixels: those
     // whose centre lies within its radius.  At scale 1 the block is one

@@ -84,9 +84,10 @@ public:
 
     int scale() const { return scale_; }
     const BlockRect& crop() const { return crop_; }
-    // The size of the cropped, scaled picture in cells.
-    int columns() const { return columns_; }
-    int rows() const { return rows_; }
+    // The size of the cropped, scaled picture in cells, two half-cell
+    // pixel rows to a cell.
+    int columns() const { return crop_.columns * scale_; }
+    int rows() const { return (crop_.rows * scale_ + 1) / 2; }
     Cell at(int column, int row) const;
     // The count cells of row from first_column on, into out.
     void cells(int row, int first_column, int count, Cell* out) const;
@@ -123,8 +124,9 @@ private:
     void reduce_by_number(const Frame& frame, ColourReducer& reducer, int block_column, int block_row);
     // The whole block at (x, y), from memory for the blocks seen lately.
     Block whole_block(const Frame& frame, ColourReducer& reducer, int x, int y);
-    // A block of the row looks different now.
-    void touch_row(int block_row);
+    // The block at index, in block_row, as it is now; the row is marked
+    // changed if it looks different.
+    void put_block(std::size_t index, int block_row, const Block& block);
     void measure_row(int block_row);
     // Crops and scales again for the blocks and the screen there are now.
     void lay_out();
@@ -165,8 +167,6 @@ private:
     int screen_rows_ = 0;
     BlockRect crop_;
     int scale_ = 1;
-    int columns_ = 0;
-    int rows_ = 0;
     // Which half-cell pixels of a scale x scale block show the dot.
     std::vector<std::uint8_t> disc_;
 };
