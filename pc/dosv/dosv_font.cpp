@@ -21,6 +21,7 @@
 
 #include "pc/dosv/bitmap_face.h"
 #include "pc/dosv/cell_pattern.h"
+#include "pc/dosv/font_packages.h"
 #include "pc/dosv/shift_jis.h"
 #include "pc/dosv/unifont_hex.h"
 #include "pc/text/cp932.h"
@@ -111,10 +112,10 @@ private:
     FontFiles files_;
     // The library is declared before the faces so that it is done last.
     std::unique_ptr<FreeTypeLibrary> library_;
-    OpenedOnce<BitmapFace> jis_x0208_{"xfonts-shinonome"};
-    OpenedOnce<BitmapFace> jis_x0201_{"xfonts-shinonome"};
-    OpenedOnce<BitmapFace> unicode_{"xfonts-efont-unicode"};
-    OpenedOnce<UnifontHex> unifont_{"unifont"};
+    OpenedOnce<BitmapFace> jis_x0208_{font_package::SHINONOME};
+    OpenedOnce<BitmapFace> jis_x0201_{font_package::SHINONOME};
+    OpenedOnce<BitmapFace> unicode_{font_package::EFONT};
+    OpenedOnce<UnifontHex> unifont_{font_package::UNIFONT};
     std::unique_ptr<text::Cp932Decoder> decoder_;
 };
 

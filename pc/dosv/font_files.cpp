@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "pc/dosv/dosv_font.h"
+#include "pc/dosv/font_packages.h"
 
 namespace pc {
 
@@ -18,10 +19,10 @@ struct WantedFile {
     const char* debian_package;
 };
 
-const WantedFile JIS_X0208_FONT{"shnmk16.pcf.gz", "the 16-dot Japanese font", "xfonts-shinonome"};
-const WantedFile JIS_X0201_FONT{"shnm8x16r.pcf.gz", "the 8-dot half-width Japanese font", "xfonts-shinonome"};
-const WantedFile UNICODE_FONT{"f16.pcf.gz", "the 16-dot Unicode font", "xfonts-efont-unicode"};
-const WantedFile UNIFONT{"unifont_jp.hex", "the Unicode font", "unifont"};
+const WantedFile JIS_X0208_FONT{"shnmk16.pcf.gz", "the 16-dot Japanese font", font_package::SHINONOME};
+const WantedFile JIS_X0201_FONT{"shnm8x16r.pcf.gz", "the 8-dot half-width Japanese font", font_package::SHINONOME};
+const WantedFile UNICODE_FONT{"f16.pcf.gz", "the 16-dot Unicode font", font_package::EFONT};
+const WantedFile UNIFONT{"unifont_jp.hex", "the Unicode font", font_package::UNIFONT};
 
 // Adds a name to a list unless it is there already.
 void add_once(std::vector<std::string>& names, std::string name)

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pc/dosv/bitmap_face.h"
+#include "pc/dosv/dosv_font.h"
 
 namespace pc {
 

@@ -50,10 +50,10 @@ std::unique_ptr<Host> attach_host()
 // The font ROM, looked for once the program leaves its usage text (at its
 // first mode set, key poll or font request), so that the usage text needs
 // no font.  A missing font ends the program there with status 1, before any
-// screen is touched.
+// screen is touched, its message left as the last words.
 class FontRom {
 public:
-    explicit FontRom(Console& console) : console_(console) {}
+    explicit FontRom(std::string& last_words) : last_words_(last_words) {}
 
     DosvFont& get()
     {
@@ -61,16 +61,15 @@ public:
             try {
                 font_ = std::make_unique<DosvFont>(find_font_files());
             } catch (const FontMissing& missing) {
-                console_.finish();
-                std::fprintf(stderr, "%s\n", missing.what());
-                std::exit(EXIT_FAILURE);
+                last_words_ = missing.what();
+                motherboard().exit(EXIT_FAILURE);
             }
         }
         return *font_;
     }
 
 private:
-    Console& console_;
+    std::string& last_words_;
     std::unique_ptr<DosvFont> font_;
 };
 
@@ -92,9 +91,9 @@ int power_on(int argc, char* argv[])
 
     RealClock clock;
     Console console(STDOUT_FILENO);
-    FontRom font(console);
     // Said on the way out, once the host has given the screen back.
     std::string last_words;
+    FontRom font(last_words);
 
     Pc board(Pc::Devices{
         .clock = &clock,

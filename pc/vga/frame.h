@@ -35,11 +35,11 @@ struct Frame {
     std::vector<std::uint32_t> changed_groups;
 
     // What the last graphics scanout made the picture from, so that the next
-    // one redoes only what changed.  planes is empty after a text scanout.
+    // one redoes only what changed.  planes is empty after a text scanout
+    // and after a scanout that resized the picture, which blanks it.
     struct Source {
         std::vector<std::uint32_t> planes;      // the four plane bytes of each group
         std::uint8_t plane_enable = 0;          // Color Plane Enable
-        bool rgb_filled = false;                // rgb as the planes give it
         std::uint64_t device = 0;               // which VGA
         std::uint64_t generation = 0;           // its display generation then
         std::array<std::uint8_t, 25> crtc{};    // its CRTC registers: where lines come from

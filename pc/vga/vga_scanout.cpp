@@ -114,6 +114,8 @@ void Vga::scanout(Frame& frame) const
         if (fill_rgb) {
             frame.rgb.assign(pixels, 0);
         }
+        // The pixels are blank now, whatever the planes they came from.
+        frame.source.planes.clear();
     }
     if (!fill_rgb) {
         frame.rgb = {};
@@ -261,12 +263,11 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
     // were not written since is not even looked at.
     const bool fill_rgb = frame.wants_rgb;
     const bool incremental = source.planes.size() == sources && frame.palette == rgb_of_color &&
-                             source.plane_enable == atc_.color_plane_enable && source.rgb_filled == fill_rgb;
+                             source.plane_enable == atc_.color_plane_enable;
     const bool same_layout = incremental && source.device == id_ && source.crtc == crtc_.registers;
     if (!incremental) {
         source.planes.assign(sources, 0);
         source.plane_enable = atc_.color_plane_enable;
-        source.rgb_filled = fill_rgb;
     }
     frame.groups_known = true;
 

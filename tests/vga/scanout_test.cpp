@@ -136,6 +136,15 @@ TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
     plot(vga, 7, 7, 4);
     expect_fresh("text mode in between");
+    seq(vga, VGA_SEQ_PLANE_WRITE, 0x0F);
+    for (std::uint32_t address = 0; address < 80 * 480; ++address) {
+        vga.write_memory(A000 + address, 0xFF);
+    }
+    expect_fresh("every pixel colour 15");
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_V_SYNC_END, 0x0C);  // CR00-CR07 writable
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_H_DISP, 95);
+    write_indexed(vga, VGA_CRT_IC, VGA_CRTC_V_DISP_END, 0x8F);
+    expect_fresh("768 x 400: another shape of as many groups");
 }
 
 // Group g of a line comes from CRTC address start + g: in byte mode that is
