@@ -60,12 +60,9 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         if (steps == 0) {
             // A text without characters asks for no pattern: the panel
             // stands as drawn and the sign only idles.
-            const pc::Frame* start = &start_frame;
-            if (!panel_drawn) {
-                machine.vga().scanout(frame);
-                start = &frame;
-            }
-            if (!observer(Step{.number = 0, .frame = start, .pause_us = microseconds, .glyphs = glyphs})) {
+            const Step start = panel_drawn ? Step(0, microseconds, glyphs, nullptr, start_frame)
+                                           : Step(0, microseconds, glyphs, &machine.vga(), frame);
+            if (!observer(start)) {
                 throw Enough{};
             }
             if (glyphs == 0) {
@@ -76,8 +73,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
             }
         }
         ++steps;
-        machine.vga().scanout(frame);
-        if (!observer(Step{.number = steps, .frame = &frame, .pause_us = microseconds, .glyphs = glyphs})) {
+        if (!observer(Step(steps, microseconds, glyphs, &machine.vga(), frame))) {
             throw Enough{};
         }
     });
