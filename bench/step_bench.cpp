@@ -8,12 +8,10 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
 #include <functional>
-#include <string>
-#include <vector>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "glyphs/glyph_table.h"
 #include "machine/services.h"
@@ -180,66 +178,6 @@ private:
     std::unique_ptr<pc::Host> monitor_;
 };
 
-// The program itself at /w0: a key ends it after a second of real time; the
-// console polls (one a glyph) count the steps.  The monitor is the host
-// given, here none or a window, to show what presenting costs the sign.
-class TimedKeyHost final : public ForwardingHost {
-public:
-    TimedKeyHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, long& polls)
-        : ForwardingHost(std::move(monitor)), clock_(clock), polls_(polls)
-    {
-    }
-    std::optional<std::uint8_t> read_key() override
-    {
-        ++polls_;
-        ForwardingHost::read_key();
-        if (clock_.now() >= std::chrono::seconds(1)) {
-            return 'x';
-        }
-        return std::nullopt;
-    }
-
-private:
-    pc::Clock& clock_;
-    long& polls_;
-};
-
-void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::Host>()>& monitor)
-{
-    for (auto _ : state) {
-        auto screen = monitor();
-        if (!screen) {
-            state.SkipWithError("no window: set DISPLAY (an Xvfb will do)");
-            return;
-        }
-        pc::RealClock clock;
-        long polls = 0;
-        auto board = make_board(clock, [&] { return std::make_unique<TimedKeyHost>(std::move(screen), clock, polls); });
-        pc::CommandLine command_line({"RAVIK.EXE", "\x82\xA0\x82\xA2", "/w0"});
-        try {
-            program_main(command_line.argc(), command_line.argv());
-        } catch (int) {
-        }
-        state.counters["steps_per_s"] =
-            static_cast<double>(polls * GLYPH_COLUMNS) / std::chrono::duration<double>(clock.now()).count();
-    }
-}
-
-void BM_StepRateHeadless(benchmark::State& state)
-{
-    step_rate(state, [] { return std::make_unique<pc::NullHost>(); });
-}
-BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-#ifdef RAVIK_WINDOW
-void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_host); }
-BENCHMARK(BM_StepRateInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
-#endif
-
-}  // namespace
-
-namespace {
-
 // The program at /wN for a while of real time: the console polls, one
 // after each glyph of 16 steps, time the steps.  The period is measured
 // from the first poll to the last, so start-up does not count.
@@ -273,31 +211,70 @@ private:
     long polls_ = 0;
 };
 
+// The mean step period in microseconds of the program showing text (in
+// CP932) at /w delay_us for run_for, its monitor the host given (none, a
+// window or the terminal); nothing when there is no such monitor here.
+std::optional<double> step_period_us(const char* text, std::uint32_t delay_us, pc::Clock::duration run_for,
+                                     const std::function<std::unique_ptr<pc::Host>()>& monitor)
+{
+    auto screen = monitor();
+    if (!screen) {
+        return std::nullopt;
+    }
+    pc::RealClock clock;
+    PeriodHost* period = nullptr;
+    auto board = make_board(clock, [&] {
+        auto host = std::make_unique<PeriodHost>(std::move(screen), clock, run_for);
+        period = host.get();
+        return host;
+    });
+    pc::CommandLine command_line({"RAVIK.EXE", text, "/w" + std::to_string(delay_us)});
+    try {
+        program_main(command_line.argc(), command_line.argv());
+    } catch (int) {
+    }
+    return period->period_us();
+}
+
+// The step rate at /w0 over a second, to show what presenting costs the
+// sign.
+void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::Host>()>& monitor)
+{
+    for (auto _ : state) {
+        const std::optional<double> period = step_period_us("\x82\xA0\x82\xA2", 0, std::chrono::seconds(1), monitor);
+        if (!period) {
+            state.SkipWithError("no window: set DISPLAY (an Xvfb will do)");
+            return;
+        }
+        state.counters["steps_per_s"] = 1e6 / *period;
+    }
+}
+
+void BM_StepRateHeadless(benchmark::State& state)
+{
+    step_rate(state, [] { return std::make_unique<pc::NullHost>(); });
+}
+BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+#ifdef RAVIK_WINDOW
+void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_host); }
+BENCHMARK(BM_StepRateInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
+
+// How closely a step keeps the pause it asks for.
 void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc::Host>()>& monitor)
 {
     const auto delay_us = static_cast<std::uint32_t>(state.range(0));
     const auto run_for = std::chrono::seconds(state.range(1));
     for (auto _ : state) {
-        auto screen = monitor();
-        if (!screen) {
+        const std::optional<double> period =
+            step_period_us("\x93\x64\x8C\xF5\x8C\x66\x8E\xA6\x94\xC2", delay_us, run_for, monitor);
+        if (!period) {
             state.SkipWithError("no screen of this kind here");
             return;
         }
-        pc::RealClock clock;
-        PeriodHost* period = nullptr;
-        auto board = make_board(clock, [&] {
-            auto host = std::make_unique<PeriodHost>(std::move(screen), clock, run_for);
-            period = host.get();
-            return host;
-        });
-        const std::string option = "/w" + std::to_string(delay_us);
-        pc::CommandLine command_line({"RAVIK.EXE", "\x93\x64\x8C\xF5\x8C\x66\x8E\xA6\x94\xC2", option});
-        try {
-            program_main(command_line.argc(), command_line.argv());
-        } catch (int) {
-        }
-        state.counters["period_us"] = period->period_us();
-        state.counters["off_percent"] = 100.0 * (period->period_us() - delay_us) / delay_us;
+        state.counters["period_us"] = *period;
+        state.counters["off_percent"] = 100.0 * (*period - delay_us) / delay_us;
     }
 }
 

@@ -60,7 +60,10 @@ protected:
     std::string in_folder(const std::string& name) const { return (folder_ / name).string(); }
 
     // Runs ravik-capture with no terminal, standard input empty, UTF-8.
-    Outcome run(const std::vector<std::string>& arguments) const
+    Outcome run(const std::vector<std::string>& arguments) const { return spawn(binary_, arguments); }
+
+    // Runs program (looked for in PATH) the same way.
+    Outcome spawn(const std::string& program, const std::vector<std::string>& arguments) const
     {
         const std::string output = (folder_ / "stdout").string();
         const std::string errors = (folder_ / "stderr").string();
@@ -69,7 +72,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> words{binary_};
+        std::vector<std::string> words{program};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& w : words) {
@@ -84,7 +87,7 @@ protected:
         env.push_back(nullptr);
         pid_t pid = -1;
         Outcome o;
-        EXPECT_EQ(posix_spawn(&pid, binary_, &actions, nullptr, argv.data(), env.data()), 0);
+        EXPECT_EQ(posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -357,6 +360,28 @@ TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
         }
         EXPECT_EQ(left, std::vector<std::string>{"plain"});
     }
+}
+
+TEST_F(Capture, ADamagedFontIsToldAndLeavesNoFile)
+{
+    // An empty file bind-mounted over an installed font, in a mount
+    // namespace of its own.
+    if (std::system("unshare -rm true 2>/dev/null") != 0) {
+        GTEST_SKIP() << "no mount namespace for an unprivileged user here";
+    }
+    const std::string empty = in_folder("empty");
+    std::ofstream{empty};
+    ASSERT_TRUE(fs::create_directory(folder_ / "out"));
+    const std::string installed = pc::find_font_files().jis_x0208;
+    const Outcome o = spawn("unshare", {"-rm", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$2\" -o \"$3\" 電光",
+                                        empty, installed, binary_, in_folder("out/sign.png")});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
+    EXPECT_NE(o.errors.find(installed + ": not a font FreeType can read; reinstall the Debian package "
+                                        "xfonts-shinonome\n"),
+              std::string::npos)
+        << o.errors;
+    EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";
 }
 
 TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)

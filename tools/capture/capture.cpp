@@ -103,8 +103,9 @@ void capture_still(const Options& o, SignRecorder& sign, OutputFile& file)
         if (step.number < p.start) {
             return true;
         }
-        survey.add(*step.frame);
-        picture.take(*step.frame, crop(o, survey, *step.frame, false), survey.palette());
+        const pc::Frame& frame = step.frame();
+        survey.add(frame);
+        picture.take(frame, crop(o, survey, frame, false), survey.palette());
         taken = true;
         return false;
     });
@@ -134,10 +135,8 @@ void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
             return true;
         }
         if (step.number == p.step_of(next_frame)) {
-            survey.add(*step.frame);
+            survey.add(step.frame());
             ++next_frame;
-        } else {
-            survey.follow(*step.frame);
         }
         return next_frame < p.frames;
     });
@@ -157,15 +156,16 @@ void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
         if (step.number != p.step_of(next_frame)) {
             return true;
         }
+        const pc::Frame& frame = step.frame();
         if (!area) {
-            area = crop(o, survey, *step.frame, true);
+            area = crop(o, survey, frame, true);
             if (o.format == Format::gif) {
                 gif.emplace(file.fd(), file.path(), area->width, area->height, palette, o.scale);
             } else {
                 webp.emplace(file.path(), area->width, area->height, palette, o.scale);
             }
         }
-        picture.take(*step.frame, *area, palette);
+        picture.take(frame, *area, palette);
         const int steps = p.steps_of(next_frame);
         if (gif) {
             gif->add(picture, timing.next_delay_cs(steps));

@@ -61,6 +61,8 @@ int main(int argc, char* argv[])
         capture::run_capture(options, sign, file);
     } catch (const pc::FontMissing& e) {
         return fail(e.what());
+    } catch (const pc::FontUnreadable& e) {
+        return fail(e.what());
     } catch (const capture::OutputError& e) {
         return fail(e.what());
     } catch (const capture::CaptureError& e) {

@@ -30,24 +30,15 @@ std::uint8_t Palette::index_of(std::uint32_t rgb) const
     return static_cast<std::uint8_t>(at - colors_.begin());
 }
 
-void Survey::follow(const pc::Frame& frame)
-{
-    rows_changed_.resize(frame.row_changed.size(), 0);
-    for (std::size_t y = 0; y < rows_changed_.size(); ++y) {
-        rows_changed_[y] |= frame.row_changed[y];
-    }
-}
-
 void Survey::add(const pc::Frame& frame)
 {
-    follow(frame);
     screen_width_ = frame.width;
     screen_height_ = frame.height;
     // The colour numbers a row holds tell its colours through the frame's
     // palette, so a row is looked at one byte a pixel.
     std::uint32_t numbers_seen = 0;
     for (int y = 0; y < frame.height; ++y) {
-        if (!first_ && !rows_changed_[static_cast<std::size_t>(y)]) {
+        if (!first_ && !frame.row_changed[static_cast<std::size_t>(y)]) {
             continue;
         }
         const std::uint8_t* colors = frame.colors.data() + static_cast<std::size_t>(y) * frame.width;
@@ -86,7 +77,6 @@ void Survey::add(const pc::Frame& frame)
             palette_.add(frame.palette[static_cast<std::size_t>(c)]);
         }
     }
-    rows_changed_.assign(rows_changed_.size(), 0);
     first_ = false;
 }
 

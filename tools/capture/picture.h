@@ -35,11 +35,9 @@ private:
 // part that is not black and the colours in it.
 class Survey {
 public:
-    // Notes the rows of a frame that is not a picture of the run but lies
-    // between two that are: the next add() looks at them.
-    void follow(const pc::Frame& frame);
     // Looks at the rows of frame that changed since the one added before
-    // (all of them for the first).
+    // (all of them for the first): the frames added are successive
+    // scanouts into one pc::Frame.
     void add(const pc::Frame& frame);
     // The smallest rectangle holding every pixel that was not black; the
     // whole screen if none was.
@@ -48,7 +46,6 @@ public:
 
 private:
     bool first_ = true;
-    std::vector<std::uint8_t> rows_changed_;
     int screen_width_ = 0;
     int screen_height_ = 0;
     int left_ = 0;

@@ -31,8 +31,6 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
     // the scanouts leave RGB out, as they do for the terminal.
     pc::Frame frame;
     frame.wants_rgb = false;
-    pc::Frame start_frame;
-    start_frame.wants_rgb = false;
     bool panel_drawn = false;
     long steps = 0;
     int glyphs = 0;
@@ -44,7 +42,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         // first font request is the moment of step 0.
         .font = [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
             if (!panel_drawn) {
-                board->vga().scanout(start_frame);
+                board->vga().scanout(frame);
                 panel_drawn = true;
             }
             ++glyphs;
@@ -60,24 +58,15 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         if (steps == 0) {
             // A text without characters asks for no pattern: the panel
             // stands as drawn and the sign only idles.
-            const pc::Frame* start = &start_frame;
-            if (!panel_drawn) {
-                machine.vga().scanout(frame);
-                start = &frame;
-            }
-            if (!observer(Step{.number = 0, .frame = start, .pause_us = microseconds, .glyphs = glyphs})) {
+            if (!observer(Step(0, microseconds, glyphs, panel_drawn ? nullptr : &machine.vga(), frame))) {
                 throw Enough{};
             }
             if (glyphs == 0) {
                 throw SignEnded{};
             }
-            if (panel_drawn) {
-                frame = start_frame;
-            }
         }
         ++steps;
-        machine.vga().scanout(frame);
-        if (!observer(Step{.number = steps, .frame = &frame, .pause_us = microseconds, .glyphs = glyphs})) {
+        if (!observer(Step(steps, microseconds, glyphs, &machine.vga(), frame))) {
             throw Enough{};
         }
     });

@@ -10,21 +10,44 @@
 
 #include "pc/pc.h"
 #include "pc/vga/frame.h"
+#include "pc/vga/vga.h"
 
 namespace capture {
 
 // The screen after a number of column steps: step 0 is the panel as the
 // sign drew it at start-up, before the first step.
-struct Step {
-    long number = 0;
-    // Its colour numbers, palette and changed rows; no RGB (wants_rgb is
-    // false).
-    const pc::Frame* frame = nullptr;
+class Step {
+public:
+    // The screen is in frame once vga scans it out; with no vga it is there
+    // already.
+    Step(long number, std::uint32_t pause_us, int glyphs, const pc::Vga* vga, pc::Frame& frame)
+        : number(number), pause_us(pause_us), glyphs(glyphs), vga_(vga), frame_(&frame)
+    {
+    }
+
+    long number;
     // The pause the sign takes after this step (INT 15h AH=86h); for step 0
     // the pause of step 1.
-    std::uint32_t pause_us = 0;
+    std::uint32_t pause_us;
     // How many characters the sign asked the font service for.
-    int glyphs = 0;
+    int glyphs;
+
+    // Its colour numbers, palette, and the rows changed since the last step
+    // whose frame was looked at (or step 0); no RGB (wants_rgb is false).
+    // Scanned out at the first look, so that a step passed over costs no
+    // scanout.
+    const pc::Frame& frame() const
+    {
+        if (vga_ != nullptr) {
+            vga_->scanout(*frame_);
+            vga_ = nullptr;
+        }
+        return *frame_;
+    }
+
+private:
+    mutable const pc::Vga* vga_;
+    pc::Frame* frame_;
 };
 
 class SignRecorder {
@@ -33,7 +56,7 @@ public:
     SignRecorder(pc::FontService font, std::vector<std::string> arguments);
 
     // Powers the PC on and runs the sign from its start, calling observer
-    // with the screen after each step, from step 0, until it returns false.
+    // with each step, from step 0, until it returns false.
     // Returns false when the sign ended first (the last step the observer
     // saw is then the last the sign took).
     bool run(const std::function<bool(const Step&)>& observer);
