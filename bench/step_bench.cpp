@@ -26,8 +26,8 @@
 #ifdef RAVIK_WINDOW
 #include "pc/present/window/window_host.h"
 #endif
-#include "pc/startup/command_line.h"
-#include "pc/startup/program_main.h"
+#include "programs/ravik/command_line.h"
+#include "programs/ravik/program_main.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "pc/bios/video_bios.h"
-#include "pc/dos/console.h"
+#include "pc/kernel/console.h"
 
 namespace pc {
 

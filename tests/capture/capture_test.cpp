@@ -25,7 +25,7 @@
 #include "pc/text/cp932.h"
 #include "pc/vga/frame.h"
 #include "tests/capture/decoded.h"
-#include "tests/system/sign_machine.h"
+#include "tests/sign/sign_machine.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/capture/gif_lzw.h"
+#include "programs/ravik-capture/gif_lzw.h"
 
 namespace {
 

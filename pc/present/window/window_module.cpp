@@ -1,5 +1,5 @@
 // The window host as the module the program loads once it knows there is a
-// desktop (pc/startup/window_module.h): SDL and the libraries it brings in
+// desktop (programs/ravik/window_module.h): SDL and the libraries it brings in
 // are mapped only then.
 #include "pc/present/window/window_host.h"
 

@@ -1,3 +1,0 @@
-#include "pc/startup/startup.h"
-
-int main(int argc, char* argv[]) { return pc::power_on(argc, argv); }

@@ -1,0 +1,111 @@
+#include "programs/ravik-capture/webp_animation.h"
+
+#include <unistd.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <cerrno>
+#include <climits>
+
+#include "programs/ravik-capture/output_file.h"
+#include "programs/ravik-capture/scaled_rows.h"
+
+namespace capture {
+
+namespace {
+
+constexpr std::uint32_t OPAQUE = 0xFF000000;
+
+// The encoder's effort: 0 (fastest) to 9 (smallest).  For the panel, 2
+// gives files an eighth smaller than 0 in twice the time; beyond it they
+// shrink by another 3 % at most, in up to a hundred times the time.
+constexpr int LOSSLESS_LEVEL = 2;
+
+}  // namespace
+
+WebpAnimation::Picture::Picture(int width, int height)
+{
+    WebPPictureInit(&picture_);
+    picture_.use_argb = 1;
+    picture_.width = width;
+    picture_.height = height;
+    allocated_ = WebPPictureAlloc(&picture_) != 0;
+}
+
+WebpAnimation::Picture::~Picture() { WebPPictureFree(&picture_); }
+
+WebpAnimation::WebpAnimation(std::string path, int width, int height, const Palette& palette, int scale)
+    : path_(std::move(path)), scale_(scale), frame_(width * scale, height * scale)
+{
+    for (std::uint32_t rgb : palette.colors()) {
+        argb_of_index_.push_back(OPAQUE | rgb);
+    }
+    if (!WebPConfigInit(&config_) || !WebPConfigLosslessPreset(&config_, LOSSLESS_LEVEL) || !frame_.allocated()) {
+        fail();
+    }
+    WebPAnimEncoderOptions options;
+    if (!WebPAnimEncoderOptionsInit(&options)) {
+        fail();
+    }
+    options.anim_params.loop_count = 0;
+    options.anim_params.bgcolor = OPAQUE;
+    encoder_ = WebPAnimEncoderNew(width * scale, height * scale, &options);
+    if (encoder_ == nullptr) {
+        fail();
+    }
+}
+
+WebpAnimation::~WebpAnimation() { WebPAnimEncoderDelete(encoder_); }
+
+void WebpAnimation::add(const IndexedPicture& picture, long delay_ms)
+{
+    ScaledRows rows(picture, Area{0, 0, picture.width(), picture.height()}, scale_);
+    WebPPicture* p = frame_.get();
+    for (int y = 0; y < rows.height(); ++y) {
+        const std::uint8_t* indices = rows.row(y);
+        std::uint32_t* argb = p->argb + static_cast<std::ptrdiff_t>(y) * p->argb_stride;
+        for (int x = 0; x < rows.width(); ++x) {
+            argb[x] = argb_of_index_[indices[x]];
+        }
+    }
+    if (timestamp_ms_ > INT_MAX - delay_ms) {
+        throw OutputError("cannot write " + path_ + ": a WebP lasts at most " + std::to_string(INT_MAX / 1000) +
+                          " seconds");
+    }
+    if (!WebPAnimEncoderAdd(encoder_, p, static_cast<int>(timestamp_ms_), &config_)) {
+        fail();
+    }
+    timestamp_ms_ += delay_ms;
+}
+
+void WebpAnimation::finish(int fd)
+{
+    WebPData data;
+    WebPDataInit(&data);
+    if (!WebPAnimEncoderAdd(encoder_, nullptr, static_cast<int>(timestamp_ms_), nullptr) ||
+        !WebPAnimEncoderAssemble(encoder_, &data)) {
+        fail();
+    }
+    std::size_t written = 0;
+    while (written < data.size) {
+        const ssize_t n = write(fd, data.bytes + written, data.size - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = errno;
+            WebPDataClear(&data);
+            throw OutputError(cannot_write(path_, error));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    WebPDataClear(&data);
+}
+
+void WebpAnimation::fail() const
+{
+    const char* why = encoder_ ? WebPAnimEncoderGetError(encoder_) : "";
+    throw OutputError("cannot write " + path_ + (why && *why ? std::string(": ") + why : std::string()));
+}
+
+}  // namespace capture

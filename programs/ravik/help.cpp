@@ -1,0 +1,60 @@
+#include "programs/ravik/help.h"
+
+#include <cstring>
+
+namespace pc {
+
+namespace {
+
+const char* const HELP =
+    "\n"
+    "On Linux, ravik runs that DOS/V program on an emulated PC.\n"
+    "\n"
+    "  ravik TEXT [/wN]     scroll TEXT through the LED sign, pausing N microseconds\n"
+    "                       after each column step (default 20000)\n"
+    "  ravik                the usage text above\n"
+    "  ravik --help         this help; ravik --version: the version\n"
+    "\n"
+    "TEXT is converted from the locale's character set (UTF-8 in the C locale) to\n"
+    "code page 932; every two bytes make one 16 x 16 character, so two half-width\n"
+    "characters share one.  At most 60 characters are shown.\n"
+    "\n"
+    "Keys: any key ends the display once the character scrolling in has entered;\n"
+    "an extended key (an arrow, a function key) one character later.  Ctrl+C is\n"
+    "such a key; a second Ctrl+C before the program has ended ends it at once.\n"
+    "Ctrl+Z suspends it in a terminal; fg brings it back.\n"
+    "\n"
+    "Screens: a window when DISPLAY or WAYLAND_DISPLAY is set (Alt+Enter toggles\n"
+    "full screen, the close button ends the program); else the terminal on\n"
+    "standard output, whose colours TERM and COLORTERM tell; else none, and keys\n"
+    "come from standard input.  DISPLAY= ravik TEXT keeps it in the terminal.\n"
+    "\n"
+    "Fonts: Shinonome's 16-dot and 8 x 16 gothic (Debian package xfonts-shinonome),\n"
+    "efont (xfonts-efont-unicode) and Unifont (unifont), from /usr/share/fonts/X11/misc\n"
+    "and /usr/share/unifont, or fonts/X11/misc and unifont in a folder of\n"
+    "XDG_DATA_DIRS (default /usr/local/share:/usr/share).  Without them ravik says\n"
+    "what is missing and exits with status 1.\n"
+    "\n"
+    "See ravik(1).\n";
+
+}  // namespace
+
+StartupQuestion startup_question(int argc, char* argv[])
+{
+    if (argc != 2) {
+        return StartupQuestion::None;
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+        return StartupQuestion::Help;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        return StartupQuestion::Version;
+    }
+    return StartupQuestion::None;
+}
+
+const char* linux_help() { return HELP; }
+
+const char* version_text() { return "ravik " RAVIK_VERSION "\n"; }
+
+}  // namespace pc

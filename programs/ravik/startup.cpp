@@ -1,0 +1,143 @@
+#include "programs/ravik/startup.h"
+
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pc/clock.h"
+#include "pc/kernel/console.h"
+#include "pc/dosv/dosv_font.h"
+#include "pc/host/headless_host.h"
+#include "pc/pc.h"
+#include "pc/present/terminal/terminal_host.h"
+#include "programs/ravik/command_line.h"
+#include "programs/ravik/help.h"
+#include "programs/ravik/program_main.h"
+#include "programs/ravik/standard_descriptors.h"
+#include "pc/text/cp932.h"
+#ifdef RAVIK_WINDOW
+#include "programs/ravik/window_module.h"
+#endif
+
+namespace pc {
+
+namespace {
+
+// The monitor: a window on a desktop, else the terminal standard output
+// is, else none (keys then come from the terminal or from standard input).
+std::unique_ptr<Host> attach_host()
+{
+#ifdef RAVIK_WINDOW
+    // Without a desktop to open it on, the window declines at once.
+    if (auto window = open_window_module()) {
+        return window;
+    }
+#endif
+    if (isatty(STDOUT_FILENO)) {
+        return make_terminal_host();
+    }
+    if (isatty(STDIN_FILENO)) {
+        return make_terminal_keyboard_host();
+    }
+    return make_headless_host(STDIN_FILENO);
+}
+
+// The font ROM, looked for once the program leaves its usage text (at its
+// first mode set, key poll or font request), so that the usage text needs
+// no font.  A missing font ends the program there with status 1, before any
+// screen is touched, its message left as the last words.
+class FontRom {
+public:
+    explicit FontRom(std::string& last_words) : last_words_(last_words) {}
+
+    DosvFont& get()
+    {
+        if (!font_) {
+            try {
+                font_ = std::make_unique<DosvFont>(find_font_files());
+            } catch (const FontMissing& missing) {
+                last_words_ = missing.what();
+                motherboard().exit(EXIT_FAILURE);
+            }
+        }
+        return *font_;
+    }
+
+private:
+    std::string& last_words_;
+    std::unique_ptr<DosvFont> font_;
+};
+
+}  // namespace
+
+int power_on(int argc, char* argv[])
+{
+    open_closed_standard_descriptors();
+    std::setlocale(LC_ALL, "");
+    // A closed pipe on standard output fails the write, as on DOS, rather
+    // than killing the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const StartupQuestion question = startup_question(argc, argv);
+    if (question == StartupQuestion::Version) {
+        std::fputs(version_text(), stdout);
+        return EXIT_SUCCESS;
+    }
+
+    RealClock clock;
+    Console console(STDOUT_FILENO);
+    // Said on the way out, once the host has given the screen back.
+    std::string last_words;
+    FontRom font(last_words);
+
+    Pc board(Pc::Devices{
+        .clock = &clock,
+        .font = [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                                     std::uint8_t* destination) {
+            try {
+                return font.get().read_pattern(code, width, height, destination);
+            } catch (const FontUnreadable& broken) {
+                last_words = broken.what();
+                motherboard().exit(EXIT_FAILURE);
+            }
+        },
+        .console = &console,
+        .attach_host =
+            [&font] {
+                font.get();
+                return attach_host();
+            },
+        // For --help the program prints its usage text and ends; the help
+        // for the Linux program follows it.
+        .terminate =
+            [question, &last_words](std::uint8_t code) {
+                if (question == StartupQuestion::Help) {
+                    std::fputs(linux_help(), stdout);
+                }
+                if (!last_words.empty()) {
+                    std::fprintf(stderr, "%s\n", last_words.c_str());
+                }
+                std::exit(code);
+            },
+    });
+    plug_in(&board);
+
+    // DOS passes the command line in the code page the program reads.  For
+    // --help the program runs without a text, so that it prints its usage.
+    const int argument_count = question == StartupQuestion::Help ? 1 : argc;
+    std::vector<std::string> words{argv[0]};
+    for (int i = 1; i < argument_count; ++i) {
+        words.push_back(text::argument_to_cp932(argv[i]));
+    }
+    CommandLine command_line(std::move(words));
+
+    int status = program_main(command_line.argc(), command_line.argv());
+    board.exit(static_cast<std::uint8_t>(status));
+}
+
+}  // namespace pc
