@@ -9,7 +9,7 @@
 # its sections are only made at the final link; such a file must hold no
 # writable data at all, which a plain object of it shows.
 #
-# cmake -D OBJCOPY=objcopy -D OBJDUMP=objdump -D OUTPUT_DIR=image
+# cmake -D OBJCOPY=objcopy -D READELF=readelf -D OUTPUT_DIR=image
 #       -D OBJECTS="x.dir/app/a.cpp.o|..." -D STATELESS="y.dir/c.cpp.o|..." -P ProgramImage.cmake
 # writes OUTPUT_DIR/app_a.cpp.o for x.dir/app/a.cpp.o: each object stays one,
 # so that a program linking a few of them does not pull in the rest.
@@ -17,18 +17,21 @@
 string(REPLACE "|" ";" objects "${OBJECTS}")
 string(REPLACE "|" ";" stateless "${STATELESS}")
 
-# The writable, allocated sections of an object with what is in them.
+# The writable, allocated sections of an object that hold anything.
 function(writable_sections object result)
-    execute_process(COMMAND ${OBJDUMP} -h ${object} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
-    string(REGEX MATCHALL "\n +[0-9]+ [^ ]+ +[0-9a-f]+[^\n]*\n[^\n]*" entries "${listing}")
+    execute_process(COMMAND ${READELF} -SW ${object} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+    # Name, type, address, offset, size, entry size, flags; a name may
+    # not open a list entry with its bracket.
+    string(REGEX MATCHALL " \\.[^ ]+ +(PROGBITS|NOBITS) +[0-9a-f]+ [0-9a-f]+ [0-9a-f]+ [0-9a-f]+ +[A-Za-z]*"
+        entries "${listing}")
     set(found)
     foreach(entry ${entries})
-        string(REGEX MATCH "^\n +[0-9]+ ([^ ]+) +([0-9a-f]+)" _ "${entry}")
+        string(REGEX MATCH "^ ([^ ]+) +[A-Z]+ +[0-9a-f]+ [0-9a-f]+ ([0-9a-f]+) [0-9a-f]+ +([A-Za-z]*)$" _ "${entry}")
         set(name ${CMAKE_MATCH_1})
         set(size ${CMAKE_MATCH_2})
-        if(entry MATCHES "ALLOC" AND NOT entry MATCHES "READONLY" AND NOT entry MATCHES "CODE"
-                AND name MATCHES "^\\.(data|bss)" AND NOT name MATCHES "^\\.data\\.rel\\.ro"
-                AND NOT size MATCHES "^0+$")
+        set(flags ${CMAKE_MATCH_3})
+        if(flags MATCHES "W" AND flags MATCHES "A" AND NOT flags MATCHES "X" AND NOT size MATCHES "^0+$"
+                AND name MATCHES "^\\.(data|bss)" AND NOT name MATCHES "^\\.data\\.rel\\.ro")
             list(APPEND found ${name})
         endif()
     endforeach()

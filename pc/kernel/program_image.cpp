@@ -18,10 +18,6 @@ namespace pc {
 
 namespace {
 
-// The initialised data as the file has it, taken before main runs, before
-// any of the program's code can have changed it.
-const std::vector<char> file_data(__start_program_data, __stop_program_data);
-
 // Byte by byte and out of the sanitizer's sight: the sections hold the
 // program's variables and, under AddressSanitizer, the poisoned red zones
 // between them, which a load rewrites as a whole.
@@ -40,6 +36,17 @@ __attribute__((no_sanitize("address"))) void clear(char* to, std::size_t size)
         out[i] = 0;
     }
 }
+
+// The initialised data as the file has it, taken before main runs, before
+// any of the program's code can have changed it.
+std::vector<char> take_file_data()
+{
+    std::vector<char> data(static_cast<std::size_t>(__stop_program_data - __start_program_data));
+    copy_into(data.data(), __start_program_data, data.size());
+    return data;
+}
+
+const std::vector<char> file_data = take_file_data();
 
 }  // namespace
 
