@@ -27,7 +27,7 @@ fail() {
 [ "$(command -v ravik)" = "$bin/ravik" ] || fail "ravik is $(command -v ravik)"
 [ "$(ravik --version)" = "ravik $version" ] || fail "ravik --version says $(ravik --version)"
 
-printf x | timeout 30 ravik テスト /w0 > headless.out || fail "the run without a screen did not end with 0 after a key"
+printf x | timeout 30 ravik テスト /w0 > /dev/null || fail "the run without a screen did not end with 0 after a key"
 
 # The window: found by its class (its title is UTF8_STRING in a UTF-8
 # locale, which xdotool does not read), focused, and sent a key.
