@@ -17,7 +17,7 @@
 #include "machine/services.h"
 #include "panel/led_panel.h"
 #include "pc/clock.h"
-#include "pc/host/null_host.h"
+#include "pc/host/headless_host.h"
 #include "pc/pc.h"
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
@@ -57,7 +57,7 @@ std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_p
 // glyph loaded; no screen.
 std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
 {
-    auto board = make_board(clock, [] { return std::make_unique<pc::NullHost>(); });
+    auto board = make_board(clock, [] { return std::make_unique<pc::HeadlessHost>(); });
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
@@ -252,7 +252,7 @@ void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::
 
 void BM_StepRateHeadless(benchmark::State& state)
 {
-    step_rate(state, [] { return std::make_unique<pc::NullHost>(); });
+    step_rate(state, [] { return std::make_unique<pc::HeadlessHost>(); });
 }
 BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -280,7 +280,7 @@ void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc
 
 void BM_StepPeriodHeadless(benchmark::State& state)
 {
-    step_period(state, [] { return std::make_unique<pc::NullHost>(); });
+    step_period(state, [] { return std::make_unique<pc::HeadlessHost>(); });
 }
 BENCHMARK(BM_StepPeriodHeadless)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 
