@@ -161,12 +161,14 @@ BENCHMARK(BM_TerminalFrameEncode)->Args({80, 25})->Args({160, 24})->Args({240, 7
 // A monitor (none, a window or the terminal) with the benchmark's own keys
 // in front of it: every call goes to the monitor, so the PC scans out and
 // presents as it would for that monitor alone; a benchmark host overrides
-// read_key, still polling the monitor so that its events are handled.
+// read_key, and drops the keys typed on the monitor, still taking them so
+// that the monitor handles its events at every poll.
 class ForwardingHost : public pc::Host {
 public:
     explicit ForwardingHost(std::unique_ptr<pc::Host> monitor) : monitor_(std::move(monitor)) {}
     void present(const pc::Frame& frame) override { monitor_->present(frame); }
     void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
+    void take_keys(pc::KeyBuffer& keys) override { monitor_->take_keys(keys); }
     std::optional<std::uint8_t> read_key() override { return monitor_->read_key(); }
     bool has_screen() const override { return monitor_->has_screen(); }
     bool reads_rgb() const override { return monitor_->reads_rgb(); }
@@ -186,6 +188,11 @@ public:
     PeriodHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, pc::Clock::duration run_for)
         : ForwardingHost(std::move(monitor)), clock_(clock), run_for_(run_for)
     {
+    }
+    void take_keys(pc::KeyBuffer&) override
+    {
+        pc::KeyBuffer typed_on_monitor;
+        ForwardingHost::take_keys(typed_on_monitor);
     }
     std::optional<std::uint8_t> read_key() override
     {

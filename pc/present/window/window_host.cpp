@@ -1,6 +1,6 @@
 // The window host, as the PC's thread sees it.  The window lives on a
 // thread of its own (window_thread.h), so that the program never waits for
-// the X server: a present only copies the changed rows over, a key is taken
+// the X server: a present only copies the changed rows over, keys are taken
 // from a queue, and a wait is a sleep that a key or the close button ends.
 #include "pc/present/window/window_host.h"
 
@@ -23,7 +23,7 @@ public:
 
     void present(const Frame& frame) override { handover_.put(frame); }
     void wait(Clock& clock, Clock::duration deadline) override;
-    std::optional<std::uint8_t> read_key() override { return handover_.take_key(); }
+    void take_keys(KeyBuffer& keys) override { handover_.take_keys(keys); }
     Clock::duration frame_interval() const override { return frame_interval_; }
     bool quit_requested() const override { return handover_.close_requested(); }
     void restore() override { close(); }

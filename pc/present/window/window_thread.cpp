@@ -15,7 +15,6 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pc/present/window/desktop_named.h"
@@ -37,8 +36,6 @@ constexpr char WINDOW_TITLE[] = "ravik";
 // The window opens the size mode 12h shows at the scale that fits.
 constexpr int START_WIDTH = 640;
 constexpr int START_HEIGHT = 480;
-
-constexpr std::string_view CTRL_C = "\x03";
 
 // The longest the thread sleeps in SDL before looking whether a signal came.
 constexpr int LONGEST_WAIT_SLICE_MS = 100;
@@ -156,7 +153,6 @@ private:
     // The key just pressed gave its codes already: the text SDL sends after
     // it (Alt+letter still types the letter on X11) is not delivered again.
     bool key_text_taken_ = false;
-    int ctrl_c_presses_ = 0;
     // Black until the program's first picture.
     Redraw redraw_ = Redraw::ALL;
 };
@@ -320,13 +316,7 @@ void WindowLoop::handle_key_down(const SDL_KeyboardEvent& key)
         }
         return;
     }
-    handover_.add_keys(down.codes);
-    // Ctrl+C is a key the program reads when it polls; pressed a second
-    // time before the program ends, it ends it at once, as the close button
-    // does.  A key held down counts once.
-    if (down.codes == CTRL_C && key.repeat == 0 && ++ctrl_c_presses_ >= 2) {
-        handover_.request_close();
-    }
+    handover_.add_keys(down.codes, key.repeat != 0);
 }
 
 void WindowLoop::toggle_fullscreen()
