@@ -13,13 +13,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "pc/host/fatal_signals.h"
 #include "pc/present/window/desktop_named.h"
 #include "pc/present/window/drawing.h"
-#include "pc/present/window/quit_signals.h"
 #include "pc/present/window/renderer_drawing.h"
 #include "pc/present/window/surface_drawing.h"
 #include "pc/present/window/viewport.h"
@@ -36,6 +37,13 @@ constexpr char WINDOW_TITLE[] = "ravik";
 // The window opens the size mode 12h shows at the scale that fits.
 constexpr int START_WIDTH = 640;
 constexpr int START_HEIGHT = 480;
+
+// SIGINT, SIGTERM and SIGHUP while the window is open.  Their handler may
+// only note the signal (closing a window is far from async-signal-safe), so
+// the window's thread looks at the note at least every tenth of a second,
+// closes the window itself, and then lets the signal end the process as it
+// would have without us.
+constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The longest the thread sleeps in SDL before looking whether a signal came.
 constexpr int LONGEST_WAIT_SLICE_MS = 100;
@@ -140,7 +148,7 @@ private:
     void redraw_at_least(Redraw redraw) { redraw_ = std::max(redraw_, redraw); }
 
     Handover& handover_;
-    QuitSignals signals_;
+    FatalSignals signals_{QUIT_SIGNALS};
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     // Goes before the window it draws into.
@@ -328,7 +336,7 @@ void WindowLoop::toggle_fullscreen()
 
 void WindowLoop::end_if_signalled()
 {
-    if (const int signal = signals_.pending(); signal != 0) {
+    if (const int signal = signals_.arrived(); signal != 0) {
         handover_.closing();
         close();
         signals_.die_of(signal);
