@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "pc/host/fatal_signals.h"
-#include "pc/present/window/desktop_named.h"
 #include "pc/present/window/drawing.h"
 #include "pc/present/window/renderer_drawing.h"
 #include "pc/present/window/surface_drawing.h"
@@ -57,13 +56,13 @@ constexpr int LONGEST_WAIT_SLICE_MS = 100;
 constexpr char X11_DRIVER[] = "x11";
 constexpr char WAYLAND_DRIVER[] = "wayland";
 
-std::string visible_video_drivers()
+std::string visible_video_drivers(const NamedDesktops& desktops)
 {
     std::string drivers;
-    if (names_x_display()) {
+    if (desktops.x11) {
         drivers = X11_DRIVER;
     }
-    if (names_wayland_display()) {
+    if (desktops.wayland) {
         drivers += drivers.empty() ? "" : ",";
         drivers += WAYLAND_DRIVER;
     }
@@ -92,14 +91,14 @@ enum class Redraw {
 // SDL's video subsystem, started for as long as this lives.
 class SdlVideo {
 public:
-    SdlVideo()
+    explicit SdlVideo(const NamedDesktops& desktops)
     {
         // The window catches the quit signals itself; SDL's handlers would
         // turn them into a quit event that a long pause never looks at.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // SDL_VIDEODRIVER in the environment still wins over this hint; a
         // driver it names is let through only if it shows windows too.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers().c_str());
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers(desktops).c_str());
         pass_over_wakeups_to_gone_windows();
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (started_ && !shows_windows(SDL_GetCurrentVideoDriver())) {
@@ -130,7 +129,7 @@ private:
 
 class WindowLoop {
 public:
-    explicit WindowLoop(Handover& handover) : handover_(handover) {}
+    WindowLoop(Handover& handover, const NamedDesktops& desktops) : handover_(handover), video_(desktops) {}
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
@@ -345,9 +344,9 @@ void WindowLoop::end_if_signalled()
 
 }  // namespace
 
-void run_window(Handover& handover)
+void run_window(Handover& handover, const NamedDesktops& desktops)
 {
-    WindowLoop loop(handover);
+    WindowLoop loop(handover, desktops);
     loop.run();
 }
 
