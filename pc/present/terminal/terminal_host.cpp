@@ -44,7 +44,7 @@ public:
     }
 
     // What poll should watch for keys; -1 (which poll skips) when keys are
-    // fetched only at read_key: a file at its end would be readable forever,
+    // fetched only at a poll: a file at its end would be readable forever,
     // and so would a terminal that another job reads.
     int poll_fd() const { return from_tty_ && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
 
