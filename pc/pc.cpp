@@ -1,7 +1,6 @@
 #include "pc/pc.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "pc/bios/video_bios.h"
 #include "pc/kernel/console.h"
@@ -164,11 +163,10 @@ void Pc::exit(std::uint8_t code)
     if (devices_.console) {
         devices_.console->finish();
     }
-    if (devices_.terminate) {
-        devices_.terminate(code);
-    }
-    std::_Exit(code);
+    throw RunEnded{code};
 }
+
+void Pc::switch_off() { throw RunEnded{std::nullopt}; }
 
 bool Pc::quit_requested() const { return keys_.second_ctrl_c() || host_->quit_requested(); }
 
