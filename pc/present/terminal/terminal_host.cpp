@@ -74,7 +74,7 @@ public:
         return !had_keys && !decoder_.empty();
     }
 
-    // Moves the keys decoded so far over.
+    // Hands the keys decoded so far to keys.
     void hand_over(KeyBuffer& keys)
     {
         std::string codes;
