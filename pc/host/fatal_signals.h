@@ -1,14 +1,14 @@
-// The signals that would end the process while it holds a screen (a
-// terminal in raw mode on its alternate screen, a window): caught, so that
-// the screen is given back first, and then let end the process as they
+// The signals that would end the process while it holds what it must give
+// back first (a terminal in raw mode on its alternate screen, a window):
+// caught, so that it is given back, and then let end the process as they
 // would have without us, so that the shell sees what ended it.
 //
-// A handler may call only async-signal-safe functions.  So either what
-// gives the screen back is made of those alone (prebuilt bytes written,
-// saved terminal modes set again), and the handler runs it and ends the
-// process at once; or the handler only notes the signal, and a thread that
-// looks at the note gives the screen back in its own time (closing a
-// window) and then ends the process with die_of.
+// A handler may call only async-signal-safe functions.  So either giving
+// back is made of those alone (prebuilt bytes written, saved terminal
+// modes set again), and the handler does it and ends the process at once;
+// or the handler only notes the signal, and a thread that looks at the
+// note gives back in its own time (closing a window) and then ends the
+// process with die_of.
 #pragma once
 
 #include <span>
