@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "pc/text/cp932.h"
 
@@ -15,20 +16,6 @@ constexpr bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) |
 
 // Output is gathered and written in pieces of this size at most.
 constexpr std::size_t FLUSH_THRESHOLD = 4096;
-
-void write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;  // DOS does not tell the program; neither do we
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // How many bytes at the end of text are the first half of a character.
 std::size_t incomplete_tail(std::string_view text)
@@ -49,12 +36,37 @@ std::size_t incomplete_tail(std::string_view text)
 
 }  // namespace
 
-Console::Console(int fd)
-    : fd_(fd), transcode_(isatty(fd) == 1 && !text::locale_is_cp932())
+Console::Console(int fd, ConsoleReader reader)
+    : fd_(fd), transcode_((reader == ConsoleReader::PERSON || isatty(fd) == 1) && !text::locale_is_cp932())
 {
 }
 
-Console::~Console() { finish(); }
+Console::~Console()
+{
+    // Left over only when the program ended by an exception, out of memory
+    // perhaps: the rest is then lost rather than the process aborted.
+    try {
+        finish();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void Console::write_all(std::string_view bytes)
+{
+    while (!bytes.empty() && !write_error_) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            write_error_ = std::error_code(errno, std::generic_category());
+        } else if (n == 0) {
+            write_error_ = std::make_error_code(std::errc::io_error);
+        } else {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+}
 
 void Console::write(std::string_view bytes)
 {
@@ -70,21 +82,21 @@ void Console::flush()
         return;
     }
     if (!transcode_) {
-        write_all(fd_, pending_);
+        write_all(pending_);
         pending_.clear();
         return;
     }
     // A character split across two writes is converted once it is whole.
     std::size_t keep = incomplete_tail(pending_);
     std::string_view whole(pending_.data(), pending_.size() - keep);
-    write_all(fd_, text::cp932_to_terminal(whole));
+    write_all(text::cp932_to_terminal(whole));
     pending_.erase(0, whole.size());
 }
 
 void Console::finish()
 {
     flush();
-    write_all(fd_, pending_);
+    write_all(pending_);
     pending_.clear();
 }
 
