@@ -71,6 +71,19 @@ private:
     std::unique_ptr<DosvFont> font_;
 };
 
+// status once everything the program wrote is out; 1, with the reason, when
+// standard output took it not (a full disk, a closed pipe): a usage text or
+// a version that never arrived must not end as if it had.
+int written_through(Console& console, int status)
+{
+    console.finish();
+    if (const std::error_code error = console.write_error()) {
+        std::fprintf(stderr, "ravik: cannot write standard output: %s\n", error.message().c_str());
+        return EXIT_FAILURE;
+    }
+    return status;
+}
+
 }  // namespace
 
 int power_on(int argc, char* argv[])
@@ -82,13 +95,15 @@ int power_on(int argc, char* argv[])
     std::signal(SIGPIPE, SIG_IGN);
 
     const StartupQuestion question = startup_question(argc, argv);
+    // The help is read by people, in a pager or a file as well.
+    Console console(STDOUT_FILENO,
+                    question == StartupQuestion::Help ? ConsoleReader::PERSON : ConsoleReader::AS_THE_OUTPUT_IS);
     if (question == StartupQuestion::Version) {
-        std::fputs(version_text(), stdout);
-        return EXIT_SUCCESS;
+        console.write(version_text());
+        return written_through(console, EXIT_SUCCESS);
     }
 
     RealClock clock;
-    Console console(STDOUT_FILENO);
     // Said on the way out, once the host has given the screen back.
     std::string last_words;
     FontRom font(last_words);
@@ -117,12 +132,12 @@ int power_on(int argc, char* argv[])
     const std::vector<std::string> words(argv, argv + (question == StartupQuestion::Help ? 1 : argc));
     const std::uint8_t status = run_program(board, CommandLine::from_locale(words)).value_or(EXIT_FAILURE);
     if (question == StartupQuestion::Help) {
-        std::fputs(linux_help(), stdout);
+        console.write(linux_help());
     }
     if (!last_words.empty()) {
         std::fprintf(stderr, "%s\n", last_words.c_str());
     }
-    return status;
+    return written_through(console, status);
 }
 
 }  // namespace pc

@@ -172,6 +172,36 @@ TEST_F(Binary, HelpAndVersionAloneAreTheStartupsAndAnythingElseIsTheText)
     }
 }
 
+// The help is for people: in their locale's charset, UTF-8 in the C locale,
+// through a pipe as on a terminal.  The usage text alone (above) keeps the
+// program's CP932 bytes.
+TEST_F(Binary, HelpReachesAPipeInTheLocalesCharset)
+{
+    for (const char* lang : {"C.UTF-8", "C"}) {
+        SCOPED_TRACE(lang);
+        Outcome help = run({"--help"}, "", std::chrono::seconds(10), true, {"env", std::string("LANG=") + lang});
+        ASSERT_TRUE(help.exited);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_NE(help.out.find("\r\n使用法：ravik <文字列> [option]\r\n《オプション》\r\n"), std::string::npos)
+            << help.out;
+        EXPECT_NE(help.out.find("See ravik(1)."), std::string::npos);
+    }
+}
+
+// What the start-up writes on standard output, written or reported: status
+// 1 and the reason, never a silent 0 with nothing arrived.
+TEST_F(Binary, AFailedWriteOfUsageHelpOrVersionEndsWithStatusOneAndTheReason)
+{
+    const std::vector<std::string> to_full_disk = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"};
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(args.empty() ? "usage" : args[0]);
+        Outcome o = run(args, "", std::chrono::seconds(10), true, to_full_disk);
+        ASSERT_TRUE(o.exited);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, "ravik: cannot write standard output: No space left on device\n");
+    }
+}
+
 // A machine without the fonts: a mount namespace of its own with empty
 // folders over the font folders.  Needs user namespaces (or root).
 TEST_F(Binary, WithoutFontsTheUsageWorksAndTheSignNamesEveryMissingPackage)
