@@ -28,11 +28,12 @@ namespace {
 
 // The monitor: a window on a desktop, else the terminal standard output
 // is, else none (keys then come from the terminal or from standard input).
-std::unique_ptr<Host> attach_host()
+// Why there is no window, where one was asked for, goes to why_no_window.
+std::unique_ptr<Host> attach_host([[maybe_unused]] std::string& why_no_window)
 {
 #ifdef RAVIK_WINDOW
     // Without a desktop to open it on, the window declines at once.
-    if (auto window = open_window_module()) {
+    if (auto window = open_window_module(why_no_window)) {
         return window;
     }
 #endif
@@ -105,6 +106,7 @@ int power_on(int argc, char* argv[])
 
     RealClock clock;
     // Said on the way out, once the host has given the screen back.
+    std::string why_no_window;
     std::string last_words;
     FontRom font(last_words);
 
@@ -121,9 +123,9 @@ int power_on(int argc, char* argv[])
         },
         .console = &console,
         .attach_host =
-            [&font] {
+            [&font, &why_no_window] {
                 font.get();
-                return attach_host();
+                return attach_host(why_no_window);
             },
     });
 
@@ -133,6 +135,9 @@ int power_on(int argc, char* argv[])
     const std::uint8_t status = run_program(board, CommandLine::from_locale(words)).value_or(EXIT_FAILURE);
     if (question == StartupQuestion::Help) {
         console.write(linux_help());
+    }
+    if (!why_no_window.empty()) {
+        std::fprintf(stderr, "ravik: no window: %s\n", why_no_window.c_str());
     }
     if (!last_words.empty()) {
         std::fprintf(stderr, "%s\n", last_words.c_str());

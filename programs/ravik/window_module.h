@@ -5,13 +5,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "pc/host/host.h"
 
 namespace pc {
 
-// The window host, or nullptr when there is no desktop (neither DISPLAY nor
-// WAYLAND_DISPLAY set), no module to load, or no window to be had.
-std::unique_ptr<Host> open_window_module();
+// The window host, or nullptr when there is no window to be had: no desktop
+// named (neither DISPLAY nor WAYLAND_DISPLAY set), or none that can be
+// tried, no module to load, a module damaged, or no desktop answering.
+// Unless no desktop was named, why_not then says why in one line.
+std::unique_ptr<Host> open_window_module(std::string& why_not);
 
 }  // namespace pc

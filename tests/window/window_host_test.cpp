@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <ostream>
@@ -472,36 +473,44 @@ TEST(WindowHostWithoutDisplay, OpensNothing)
 }
 
 // tmux and ssh keep a DISPLAY after its X server has gone.  SDL would then
-// open a window nobody sees on a driver of its own; the host declines, and
-// the terminal shows the picture instead.
+// open a window nobody sees on a driver of its own; the host declines, says
+// why, and the terminal shows the picture instead.
 TEST(WindowHostWithoutDisplay, OpensNothingWhenTheDesktopNamedIsGone)
 {
     const std::string gone = ravik_test::display_without_server();
+    const std::string no_x_server = "no X server answers on DISPLAY=" + gone;
     struct Case {
         const char* display;
         const char* wayland_display;
         const char* video_driver;
+        std::string why;
     };
     const Case cases[] = {
-        {gone.c_str(), nullptr, nullptr},
-        {nullptr, "nope", nullptr},
-        {gone.c_str(), "nope", nullptr},
-        {gone.c_str(), nullptr, "offscreen"},
-        {gone.c_str(), nullptr, "dummy"},
+        {gone.c_str(), nullptr, nullptr, no_x_server},
+        {nullptr, "nope", nullptr, "no Wayland compositor answers on WAYLAND_DISPLAY=nope"},
+        {gone.c_str(), "nope", nullptr,
+         "neither an X server on DISPLAY=" + gone + " nor a Wayland compositor on WAYLAND_DISPLAY=nope answers"},
+        {gone.c_str(), nullptr, "offscreen", "SDL_VIDEODRIVER=offscreen shows no window"},
+        {gone.c_str(), nullptr, "dummy", "SDL_VIDEODRIVER=dummy shows no window"},
+        {gone.c_str(), nullptr, "nosuchdriver", no_x_server + " (SDL_VIDEODRIVER=nosuchdriver)"},
     };
     const auto set = [](const char* name, const char* value) {
         value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
     };
+    // Where a Wayland socket given by name is looked for.
+    const char* runtime_dir_before = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime_dir_kept = runtime_dir_before != nullptr ? runtime_dir_before : "";
+    ::setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
     for (const Case& c : cases) {
         set("DISPLAY", c.display);
         set("WAYLAND_DISPLAY", c.wayland_display);
         set("SDL_VIDEODRIVER", c.video_driver);
-        EXPECT_EQ(pc::open_window_host(), nullptr)
-            << "DISPLAY=" << (c.display ? c.display : "") << " WAYLAND_DISPLAY="
-            << (c.wayland_display ? c.wayland_display : "") << " SDL_VIDEODRIVER="
-            << (c.video_driver ? c.video_driver : "");
+        std::string why_not;
+        EXPECT_EQ(pc::open_window_host_on(pc::named_desktops(), why_not), nullptr) << c.why;
+        EXPECT_EQ(why_not, c.why);
     }
     ::unsetenv("SDL_VIDEODRIVER");
+    set("XDG_RUNTIME_DIR", runtime_dir_before != nullptr ? runtime_dir_kept.c_str() : nullptr);
 }
 
 }  // namespace

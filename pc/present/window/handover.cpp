@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace pc::window {
 
@@ -15,6 +16,12 @@ std::optional<std::chrono::nanoseconds> Handover::wait_until_opened()
         return std::nullopt;
     }
     return frame_interval_;
+}
+
+std::string Handover::why_not_opened() const
+{
+    std::lock_guard lock(mutex_);
+    return why_not_;
 }
 
 void Handover::put(const Frame& frame)
@@ -92,10 +99,11 @@ void Handover::opened(Uint32 wake_event_type, std::chrono::nanoseconds frame_int
     changed_.notify_all();
 }
 
-void Handover::failed()
+void Handover::failed(std::string why_not)
 {
     std::lock_guard lock(mutex_);
     state_ = State::FAILED;
+    why_not_ = std::move(why_not);
     changed_.notify_all();
 }
 

@@ -50,6 +50,8 @@ public:
     // often its display refreshes when it is, nothing when it could not
     // open one.
     std::optional<std::chrono::nanoseconds> wait_until_opened();
+    // Why it could not, in a few words.
+    std::string why_not_opened() const;
     // Copies the rows that frame marks changed, and wakes the window's
     // thread unless it has a picture to take already.
     void put(const Frame& frame);
@@ -67,7 +69,7 @@ public:
     // The window is up: a picture put wakes this thread with an event of
     // wake_event_type.
     void opened(Uint32 wake_event_type, std::chrono::nanoseconds frame_interval);
-    void failed();
+    void failed(std::string why_not);
     // From now on nothing is sent to SDL from the other side: the window goes.
     void closing();
     bool stop_asked() const;
@@ -93,6 +95,7 @@ private:
     State state_ = State::OPENING;
     Uint32 wake_event_type_ = 0;
     std::chrono::nanoseconds frame_interval_{0};
+    std::string why_not_;
 
     // The latest picture put, and which of its rows the window has not
     // taken yet (all of them after a change of size).

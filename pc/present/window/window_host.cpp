@@ -4,6 +4,7 @@
 // from a queue, and a wait is a sleep that a key or the close button ends.
 #include "pc/present/window/window_host.h"
 
+#include <system_error>
 #include <thread>
 
 #include "pc/present/window/handover.h"
@@ -15,8 +16,8 @@ namespace {
 
 class WindowHost final : public Host {
 public:
-    // nullptr when SDL cannot give a window that can be drawn into.
-    static std::unique_ptr<WindowHost> open(const NamedDesktops& desktops);
+    // nullptr, and why, when SDL cannot give a window that can be drawn into.
+    static std::unique_ptr<WindowHost> open(const NamedDesktops& desktops, std::string& why_not);
 
     ~WindowHost() override { close(); }
 
@@ -39,13 +40,20 @@ private:
     std::jthread thread_;
 };
 
-std::unique_ptr<WindowHost> WindowHost::open(const NamedDesktops& desktops)
+std::unique_ptr<WindowHost> WindowHost::open(const NamedDesktops& desktops, std::string& why_not)
 {
     std::unique_ptr<WindowHost> host(new WindowHost());
-    host->thread_ =
-        std::jthread([&handover = host->handover_, desktops] { window::run_window(handover, desktops); });
+    try {
+        host->thread_ =
+            std::jthread([&handover = host->handover_, desktops] { window::run_window(handover, desktops); });
+    } catch (const std::system_error& error) {
+        // Out of memory for its stack, or of threads.
+        why_not = "cannot start the window's thread: " + error.code().message();
+        return nullptr;
+    }
     const auto frame_interval = host->handover_.wait_until_opened();
     if (!frame_interval) {
+        why_not = host->handover_.why_not_opened();
         return nullptr;
     }
     host->frame_interval_ = *frame_interval;
@@ -75,13 +83,16 @@ void WindowHost::wait(Clock& clock, Clock::duration deadline)
 
 }  // namespace
 
-std::unique_ptr<Host> open_window_host_on(const NamedDesktops& desktops)
+std::unique_ptr<Host> open_window_host_on(const NamedDesktops& desktops, std::string& why_not)
 {
     // SDL left to choose would try every driver it has.
     if (!desktops.any()) {
+        if (desktops.any_named()) {
+            why_not = wayland_not_findable(desktops);
+        }
         return nullptr;
     }
-    return WindowHost::open(desktops);
+    return WindowHost::open(desktops, why_not);
 }
 
 }  // namespace pc

@@ -2,20 +2,26 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "pc/host/host.h"
 #include "pc/present/window/named_desktops.h"
 
 namespace pc {
 
-// A window titled "ravik" on one of the desktops named, or nullptr (saying
-// nothing) when there is none to open it on: none named, no X server or
-// Wayland compositor answering where they are named (SDL's drivers that
-// show nothing are not taken), or no renderer at all.  While it is open,
-// SIGINT, SIGTERM and SIGHUP close it before they end the process.
-std::unique_ptr<Host> open_window_host_on(const NamedDesktops& desktops);
+// A window titled "ravik" on one of the desktops named, or nullptr when
+// there is none to open it on: none named, no X server or Wayland
+// compositor answering where they are named (SDL's drivers that show
+// nothing are not taken), or no renderer at all; why_not then says why in a
+// few words, unless no desktop was named.  While it is open, SIGINT, SIGTERM
+// and SIGHUP close it before they end the process.
+std::unique_ptr<Host> open_window_host_on(const NamedDesktops& desktops, std::string& why_not);
 
-// The same on the desktops the environment names.
-inline std::unique_ptr<Host> open_window_host() { return open_window_host_on(named_desktops()); }
+// The same on the desktops the environment names, saying nothing.
+inline std::unique_ptr<Host> open_window_host()
+{
+    std::string why_not;
+    return open_window_host_on(named_desktops(), why_not);
+}
 
 }  // namespace pc

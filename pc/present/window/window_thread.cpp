@@ -59,10 +59,10 @@ constexpr char WAYLAND_DRIVER[] = "wayland";
 std::string visible_video_drivers(const NamedDesktops& desktops)
 {
     std::string drivers;
-    if (desktops.x11) {
+    if (desktops.x11()) {
         drivers = X11_DRIVER;
     }
-    if (desktops.wayland) {
+    if (desktops.wayland()) {
         drivers += drivers.empty() ? "" : ",";
         drivers += WAYLAND_DRIVER;
     }
@@ -101,7 +101,14 @@ public:
         SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers(desktops).c_str());
         pass_over_wakeups_to_gone_windows();
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (started_ && !shows_windows(SDL_GetCurrentVideoDriver())) {
+        if (!started_) {
+            // SDL's own error says no more than that video did not start.
+            why_not_ = no_desktop_answers(desktops);
+            if (const char* named = SDL_getenv("SDL_VIDEODRIVER"); named != nullptr && named[0] != '\0') {
+                why_not_ += std::string(" (SDL_VIDEODRIVER=") + named + ")";
+            }
+        } else if (!shows_windows(SDL_GetCurrentVideoDriver())) {
+            why_not_ = std::string("SDL_VIDEODRIVER=") + SDL_GetCurrentVideoDriver() + " shows no window";
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             started_ = false;
         }
@@ -114,6 +121,8 @@ public:
     SdlVideo& operator=(const SdlVideo&) = delete;
 
     bool started() const { return started_; }
+    // Why it did not start.
+    const std::string& why_not() const { return why_not_; }
     void stop()
     {
         if (started_) {
@@ -125,6 +134,7 @@ public:
 
 private:
     bool started_ = false;
+    std::string why_not_;
 };
 
 class WindowLoop {
@@ -136,7 +146,8 @@ public:
     void run();
 
 private:
-    bool make_window();
+    // Why there is no window, or nothing when it is up.
+    std::string make_window();
     void close();
     void handle(const SDL_Event& event);
     void handle_key_down(const SDL_KeyboardEvent& key);
@@ -167,12 +178,17 @@ private:
 void WindowLoop::run()
 {
     constexpr Uint32 NO_EVENT_TYPE_LEFT = static_cast<Uint32>(-1);
-    if (video_.started()) {
-        wake_event_type_ = SDL_RegisterEvents(1);
+    std::string why_not;
+    if (!video_.started()) {
+        why_not = video_.why_not();
+    } else if (wake_event_type_ = SDL_RegisterEvents(1); wake_event_type_ == NO_EVENT_TYPE_LEFT) {
+        why_not = "SDL has no event type left";
+    } else {
+        why_not = make_window();
     }
-    if (!video_.started() || wake_event_type_ == NO_EVENT_TYPE_LEFT || !make_window()) {
+    if (!why_not.empty()) {
         close();
-        handover_.failed();
+        handover_.failed(why_not);
         return;
     }
     handover_.opened(wake_event_type_, frame_interval_);
@@ -194,7 +210,7 @@ void WindowLoop::run()
     close();
 }
 
-bool WindowLoop::make_window()
+std::string WindowLoop::make_window()
 {
     SDL_Rect usable{};
     int scale = 1;
@@ -211,9 +227,10 @@ bool WindowLoop::make_window()
     // texture, which without a GPU is the very cost the surface saves; the X
     // server's shared-memory image is the cheap way.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const auto sdl_error = [](const char* what) { return std::string(what) + ": " + SDL_GetError(); };
     window_.reset(create());
     if (!window_) {
-        return false;
+        return sdl_error("SDL could not make a window");
     }
     const bool try_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || gpu_may_draw();
     if (try_renderer) {
@@ -226,7 +243,7 @@ bool WindowLoop::make_window()
         if (try_renderer) {
             window_.reset(create());
             if (!window_) {
-                return false;
+                return sdl_error("SDL could not make a window");
             }
         }
         drawing_ = open_surface_drawing(window_.get());
@@ -237,7 +254,7 @@ bool WindowLoop::make_window()
         drawing_ = open_renderer_drawing(window_.get(), RendererChoice::ANY);
     }
     if (!drawing_) {
-        return false;
+        return sdl_error("SDL could not draw into the window");
     }
     SDL_ShowWindow(window_.get());
     SDL_DisplayMode mode{};
@@ -246,7 +263,7 @@ bool WindowLoop::make_window()
         frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / mode.refresh_rate);
     }
     SDL_StartTextInput();
-    return true;
+    return {};
 }
 
 void WindowLoop::close()
