@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "pc/present/nearest_scale.h"
@@ -23,6 +24,14 @@ namespace {
 constexpr Uint32 PICTURE_FORMAT = SDL_PIXELFORMAT_RGB888;
 constexpr int PIXEL_BYTES = sizeof(std::uint32_t);
 
+// SDL 2 works out a window surface's size in an int, height times pitch: a
+// window of more than 2 GiB of pixels (X allows 32768 x 32769, at four bytes
+// a pixel) would wrap it into a negative allocation or one far too small for
+// the surface SDL then describes.  Such a window is not drawn into until it
+// is smaller again.
+constexpr std::int64_t LARGEST_SURFACE_BYTES = std::numeric_limits<int>::max();
+constexpr std::int64_t LARGEST_SURFACE_PIXEL_BYTES = 4;
+
 class SurfaceDrawing final : public Drawing {
 public:
     explicit SurfaceDrawing(SDL_Window* window) : window_(window) {}
@@ -32,9 +41,12 @@ public:
     void show_exposed(const Picture& picture) override;
     void show_all(const Picture& picture) override;
 
-    bool has_surface() { return SDL_GetWindowSurface(window_) != nullptr; }
+    bool has_surface() { return window_surface() != nullptr; }
 
 private:
+    // SDL's surface of the window, or nullptr when it has none or the
+    // window is too large for one.
+    SDL_Surface* window_surface();
     bool surface_current(const Picture& picture);
     void adopt(SDL_Surface* surface, const Picture& picture);
     void draw_rows(const Picture& picture, int first_row, int row_count);
@@ -55,9 +67,20 @@ private:
     bool lost_ = true;
 };
 
+SDL_Surface* SurfaceDrawing::window_surface()
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    if (std::int64_t{width} * height * LARGEST_SURFACE_PIXEL_BYTES > LARGEST_SURFACE_BYTES) {
+        return nullptr;
+    }
+    return SDL_GetWindowSurface(window_);
+}
+
 bool SurfaceDrawing::surface_current(const Picture& picture)
 {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = window_surface();
     return surface != nullptr && surface == surface_ && surface->w == surface_width_ &&
            surface->h == surface_height_ && picture.width == scale_.source_width() &&
            picture.height == scale_.source_height();
@@ -141,7 +164,7 @@ void SurfaceDrawing::show_exposed(const Picture& picture)
 void SurfaceDrawing::show_all(const Picture& picture)
 {
     unsent_.clear();
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = window_surface();
     lost_ = surface == nullptr;
     if (lost_) {
         return;
