@@ -4,7 +4,9 @@
 #include <zlib.h>
 #include <strings.h>
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace pc {
 
@@ -18,11 +20,24 @@ constexpr int FT_FRACTION_BITS = 6;
 const char* const JIS_X0208_REGISTRY = "JISX0208";
 const char* const JIS_X0201_REGISTRY = "JISX0201";
 
+// Out of memory is no fault of the font file.
+void throw_if_out_of_memory(FT_Error error)
+{
+    if (error == FT_Err_Out_Of_Memory) {
+        throw std::bad_alloc();
+    }
+}
+
 std::vector<FT_Byte> read_gzip_file(const std::string& path)
 {
-    // gzread also reads a file that is not compressed, as it is.
+    // gzread also reads a file that is not compressed, as it is.  zlib
+    // leaves errno 0 when it is memory, not the file, that it lacks.
+    errno = 0;
     std::unique_ptr<gzFile_s, int (*)(gzFile)> file(gzopen(path.c_str(), "rb"), gzclose);
     if (!file) {
+        if (errno == 0 || errno == ENOMEM) {
+            throw std::bad_alloc();
+        }
         throw FontUnreadable(path + ": cannot be opened");
     }
     constexpr unsigned CHUNK_BYTES = 256 * 1024;
@@ -33,6 +48,11 @@ std::vector<FT_Byte> read_gzip_file(const std::string& path)
         bytes.resize(old_size + CHUNK_BYTES);
         const int read_bytes = gzread(file.get(), bytes.data() + old_size, CHUNK_BYTES);
         if (read_bytes < 0) {
+            int error = Z_OK;
+            gzerror(file.get(), &error);
+            if (error == Z_MEM_ERROR) {
+                throw std::bad_alloc();
+            }
             throw FontUnreadable(path + ": not a readable gzip file");
         }
         bytes.resize(old_size + static_cast<std::size_t>(read_bytes));
@@ -53,7 +73,8 @@ std::vector<FT_Byte> read_gzip_file(const std::string& path)
 FreeTypeLibrary::FreeTypeLibrary()
 {
     FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) {
+    if (const FT_Error error = FT_Init_FreeType(&library); error != 0) {
+        throw_if_out_of_memory(error);
         throw FontUnreadable("FreeType cannot start");
     }
     library_.reset(library);
@@ -63,7 +84,10 @@ BitmapFace::BitmapFace(const FreeTypeLibrary& library, const std::string& path, 
     : file_bytes_(read_gzip_file(path))
 {
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library.get(), file_bytes_.data(), static_cast<FT_Long>(file_bytes_.size()), 0, &face) != 0) {
+    if (const FT_Error error =
+            FT_New_Memory_Face(library.get(), file_bytes_.data(), static_cast<FT_Long>(file_bytes_.size()), 0, &face);
+        error != 0) {
+        throw_if_out_of_memory(error);
         throw FontUnreadable(path + ": not a font FreeType can read");
     }
     face_.reset(face);

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 namespace pc::text {
@@ -17,8 +19,17 @@ IconvConverter::IconvConverter(const char* to_charset, const char* from_charset)
     : descriptor_(iconv_open(to_charset, from_charset))
 {
     if (descriptor_ == NO_DESCRIPTOR) {
-        throw std::system_error(errno, std::generic_category(),
-                                std::string("iconv from ") + from_charset + " to " + to_charset);
+        const int error = errno;
+        if (error == ENOMEM) {
+            throw std::bad_alloc();
+        }
+        const std::string conversion = std::string("iconv from ") + from_charset + " to " + to_charset;
+        // glibc says EINVAL, no such conversion, also when it could not
+        // load its converters for want of memory.
+        if (error == EINVAL) {
+            throw std::runtime_error(conversion + " is not to be had: out of memory, or glibc's gconv modules are missing");
+        }
+        throw std::system_error(error, std::generic_category(), conversion);
     }
 }
 

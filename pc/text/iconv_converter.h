@@ -23,7 +23,9 @@ public:
         Stop stop = Stop::End;
     };
 
-    // Throws std::system_error when iconv knows no such conversion.
+    // Throws std::runtime_error when iconv has no such conversion to give,
+    // std::bad_alloc when it says it lacks memory, std::system_error for
+    // anything else.
     IconvConverter(const char* to_charset, const char* from_charset);
     ~IconvConverter();
     IconvConverter(const IconvConverter&) = delete;
