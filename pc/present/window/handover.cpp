@@ -12,6 +12,7 @@ std::optional<std::chrono::nanoseconds> Handover::wait_until_opened()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return state_ != State::OPENING; });
+    rethrow_window_error();
     if (state_ != State::OPEN) {
         return std::nullopt;
     }
@@ -27,6 +28,7 @@ std::string Handover::why_not_opened() const
 void Handover::put(const Frame& frame)
 {
     std::lock_guard lock(mutex_);
+    rethrow_window_error();
     if (state_ != State::OPEN) {
         return;
     }
@@ -59,6 +61,7 @@ void Handover::put(const Frame& frame)
 void Handover::take_keys(KeyBuffer& keys)
 {
     std::lock_guard lock(mutex_);
+    rethrow_window_error();
     for (const TypedKey& key : keys_) {
         if (key.repeat) {
             keys.repeat(key.codes);
@@ -73,8 +76,10 @@ bool Handover::sleep_for(std::chrono::nanoseconds duration)
 {
     std::unique_lock lock(mutex_);
     const std::uint64_t typed_before = keys_typed_;
-    return changed_.wait_for(lock, duration,
-                             [&] { return keys_typed_ != typed_before || close_requested_; });
+    const bool woken = changed_.wait_for(
+        lock, duration, [&] { return keys_typed_ != typed_before || close_requested_ || window_error_; });
+    rethrow_window_error();
+    return woken;
 }
 
 bool Handover::close_requested() const
@@ -105,6 +110,21 @@ void Handover::failed(std::string why_not)
     state_ = State::FAILED;
     why_not_ = std::move(why_not);
     changed_.notify_all();
+}
+
+void Handover::broke(std::exception_ptr error)
+{
+    std::lock_guard lock(mutex_);
+    state_ = State::FAILED;
+    window_error_ = std::move(error);
+    changed_.notify_all();
+}
+
+void Handover::rethrow_window_error() const
+{
+    if (window_error_) {
+        std::rethrow_exception(window_error_);
+    }
 }
 
 void Handover::closing()

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -70,6 +71,10 @@ public:
     // wake_event_type.
     void opened(Uint32 wake_event_type, std::chrono::nanoseconds frame_interval);
     void failed(std::string why_not);
+    // The window's thread ended by an exception (out of memory): the PC's
+    // thread meets it at its next call here, and the program ends as if its
+    // own thread had run out, rather than by std::terminate.
+    void broke(std::exception_ptr error);
     // From now on nothing is sent to SDL from the other side: the window goes.
     void closing();
     bool stop_asked() const;
@@ -89,6 +94,9 @@ private:
     };
 
     void wake();
+    // Throws what broke the window's thread, if anything did.  The mutex is
+    // held.
+    void rethrow_window_error() const;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -96,6 +104,7 @@ private:
     Uint32 wake_event_type_ = 0;
     std::chrono::nanoseconds frame_interval_{0};
     std::string why_not_;
+    std::exception_ptr window_error_;
 
     // The latest picture put, and which of its rows the window has not
     // taken yet (all of them after a change of size).

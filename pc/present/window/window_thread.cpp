@@ -363,8 +363,13 @@ void WindowLoop::end_if_signalled()
 
 void run_window(Handover& handover, const NamedDesktops& desktops)
 {
-    WindowLoop loop(handover, desktops);
-    loop.run();
+    // The window is closed and SDL stopped on the way out of the loop.
+    try {
+        WindowLoop loop(handover, desktops);
+        loop.run();
+    } catch (...) {
+        handover.broke(std::current_exception());
+    }
 }
 
 }  // namespace pc::window
