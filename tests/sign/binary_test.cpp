@@ -202,6 +202,62 @@ TEST_F(Binary, AFailedWriteOfUsageHelpOrVersionEndsWithStatusOneAndTheReason)
     }
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RAVIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RAVIK_ADDRESS_SANITIZER 1
+#endif
+
+// Out of memory wherever it strikes: the address space limited from where
+// the program barely loads up to where it runs through, in steps finer than
+// most of its allocations.  Each run ends with status 0, or with status 1
+// and one line that says out of memory; none by a signal (an abort, an
+// uncaught exception, a crash).  AddressSanitizer's shadow memory needs far
+// more address space than any such limit.
+TEST_F(Binary, OutOfMemoryAnywhereIsSaidAsSuchWithStatusOne)
+{
+#ifdef RAVIK_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer needs the address space";
+#endif
+    constexpr long long KIB = 1024;
+    constexpr long long FIRST_LIMIT = 2048 * KIB;
+    constexpr long long LAST_LIMIT = 64 * 1024 * KIB;
+    constexpr long long STEP = 64 * KIB;
+    // So many runs through in a row: the limits above need no look.
+    constexpr int RUNS_THROUGH_ENOUGH = 8;
+    const std::regex out_of_memory("ravik: [^\n]*out of memory[^\n]*\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--help"}, {"テスト", "/w0"}}) {
+        SCOPED_TRACE(args.empty() ? "usage" : args[0]);
+        int runs_through = 0;
+        bool said = false;
+        for (long long limit = FIRST_LIMIT; limit <= LAST_LIMIT && runs_through < RUNS_THROUGH_ENOUGH;
+             limit += STEP) {
+            // What the program says on standard error alone; its key comes
+            // from the shell, as the program may end before it reads one.
+            const std::vector<std::string> limited = {
+                "sh", "-c", "printf x | prlimit --as=" + std::to_string(limit) + " \"$0\" \"$@\" > /dev/null"};
+            Outcome o = run(args, "", std::chrono::seconds(20), true, limited);
+            ASSERT_TRUE(o.exited) << "at " << limit / KIB << " KiB: " << o.out;
+            // The dynamic loader's, before the program is there.
+            constexpr int LOADER_FAILED = 127;
+            if (o.status == LOADER_FAILED) {
+                continue;
+            }
+            runs_through = o.status == 0 ? runs_through + 1 : 0;
+            if (o.status != 0) {
+                said = true;
+                EXPECT_EQ(o.status, 1) << "at " << limit / KIB << " KiB: " << o.out;
+                EXPECT_TRUE(std::regex_match(o.out, out_of_memory)) << "at " << limit / KIB << " KiB: " << o.out;
+            }
+        }
+        EXPECT_TRUE(said) << "never out of memory";
+        EXPECT_EQ(runs_through, RUNS_THROUGH_ENOUGH) << "never ran through";
+    }
+}
+
 // A machine without the fonts: a mount namespace of its own with empty
 // folders over the font folders.  Needs user namespaces (or root).
 TEST_F(Binary, WithoutFontsTheUsageWorksAndTheSignNamesEveryMissingPackage)
