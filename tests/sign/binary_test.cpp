@@ -152,7 +152,7 @@ TEST_F(Binary, HelpAndVersionAloneAreTheStartupsAndAnythingElseIsTheText)
     const std::size_t usage_end = help.out.find(USAGE_END);
     ASSERT_NE(usage_end, std::string::npos);
     const std::string linux_help = help.out.substr(usage_end + std::strlen(USAGE_END));
-    for (const char* topic : {"Keys:", "Ctrl+C", "DISPLAY", "WAYLAND_DISPLAY", "TERM", "COLORTERM", "XDG_DATA_DIRS",
+    for (const char* topic : {"Keys:", "Ctrl+C", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "TERM", "COLORTERM", "XDG_DATA_DIRS",
                               "xfonts-shinonome", "xfonts-efont-unicode", "unifont", "ravik(1)"}) {
         EXPECT_NE(linux_help.find(topic), std::string::npos) << topic;
     }
