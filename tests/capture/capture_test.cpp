@@ -25,7 +25,7 @@
 #include "pc/kernel/program.h"
 #include "pc/vga/frame.h"
 #include "tests/capture/decoded.h"
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 extern char** environ;
 
