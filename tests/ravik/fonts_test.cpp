@@ -9,6 +9,7 @@
 #include "pc/dosv/dosv_font.h"
 #include "tests/ravik/ravik_command.h"
 #include "tests/support/files.h"
+#include "tests/support/mount_namespace.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -18,14 +19,6 @@ using ravik_test::InputBytes;
 using ravik_test::Outcome;
 using ravik_test::ravik_command;
 using ravik_test::USAGE_END;
-
-// A mount namespace of its own for an unprivileged user, where the system
-// allows one.
-bool can_unshare_mounts()
-{
-    const Outcome o = ravik_test::run({.words = {"unshare", "-rm", "true"}, .time_limit = 10s});
-    return o.exited && o.status == 0;
-}
 
 // A machine without the fonts: a mount namespace of its own with empty
 // folders over the font folders.  Needs user namespaces (or root).
@@ -65,17 +58,14 @@ TEST(Fonts, WithoutThemTheUsageWorksAndTheSignNamesEveryMissingPackage)
 // back.
 TEST(Fonts, ADamagedOneEndsTheProgramWithItsPathAndPackage)
 {
-    if (!can_unshare_mounts()) {
+    if (!ravik_test::private_mounts_allowed()) {
         GTEST_SKIP() << "no mount namespace for an unprivileged user here";
     }
     const ravik_test::TempFolder folder("damaged-font");
     ravik_test::write_file(folder / "empty", "");
     const std::string installed = pc::find_font_files().jis_x0208;
-    const std::vector<std::string> damaged = {
-        "unshare", "-rm", "sh", "-c",
-        "mount --bind '" + (folder / "empty").string() + "' '" + installed + "' && exec \"$0\" \"$@\"",
-    };
-    const Outcome said = ravik_test::run(ravik_command({"\u30C6\u30B9\u30C8", "/w0"}, InputBytes{"x"}, 20s, damaged));
+    const Outcome said = ravik_test::run(ravik_command({"\u30C6\u30B9\u30C8", "/w0"}, InputBytes{"x"}, 20s,
+                                                       ravik_test::with_file_over(installed, folder / "empty")));
     ASSERT_TRUE(said.exited);
     EXPECT_EQ(said.status, 1);
     EXPECT_EQ(said.errors, "ravik: " + installed + ": not a font FreeType can read; reinstall the Debian package "
