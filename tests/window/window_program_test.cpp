@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/built_programs.h"
 #include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "x_display.h"
 
 namespace {
@@ -83,14 +83,16 @@ protected:
     // How the program ended, or nothing when it still runs after patience.
     std::optional<ravik_test::Outcome> ended(std::chrono::milliseconds patience) { return program_->wait(patience); }
 
+    // What still differs from the panel once it shows, or after 20 s.
     std::string panel_shown(int left, int right, Lit lit)
     {
         std::string difference;
-        const auto give_up = std::chrono::steady_clock::now() + 20s;
-        do {
-            std::this_thread::sleep_for(50ms);
-            difference = panel_difference(client_->grab(window_), left, right, lit);
-        } while (!difference.empty() && std::chrono::steady_clock::now() < give_up);
+        ravik_test::eventually(
+            [&] {
+                difference = panel_difference(client_->grab(window_), left, right, lit);
+                return difference.empty();
+            },
+            20s);
         return difference;
     }
 
