@@ -38,12 +38,6 @@ int kept_here(int fd)
     return high;
 }
 
-int non_blocking(int fd)
-{
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    return fd;
-}
-
 void close_fd(int& fd)
 {
     if (fd >= 0) {
@@ -116,56 +110,111 @@ int milliseconds_until(Clock::time_point deadline)
     return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
 }
 
+// The child's standard streams as its file actions make them, with our
+// ends of its pipes or terminal.
+class Plumbing {
+public:
+    Plumbing() { posix_spawn_file_actions_init(&actions_); }
+    ~Plumbing()
+    {
+        posix_spawn_file_actions_destroy(&actions_);
+        for (int fd : theirs_) {
+            ::close(fd);
+        }
+    }
+    Plumbing(const Plumbing&) = delete;
+    Plumbing& operator=(const Plumbing&) = delete;
+
+    void open(int child_fd, const std::filesystem::path& file, int flags)
+    {
+        posix_spawn_file_actions_addopen(&actions_, child_fd, file.c_str(), flags, 0);
+    }
+    // A pipe with the child's child_fd at its one end; ours, at the other,
+    // reads without blocking.
+    int pipe(int child_fd, bool child_writes)
+    {
+        int ends[2] = {-1, -1};
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            return -1;
+        }
+        const int theirs = kept_here(ends[child_writes ? 1 : 0]);
+        const int ours = kept_here(ends[child_writes ? 0 : 1]);
+        posix_spawn_file_actions_adddup2(&actions_, theirs, child_fd);
+        theirs_.push_back(theirs);
+        if (child_writes) {
+            ::fcntl(ours, F_SETFL, ::fcntl(ours, F_GETFL) | O_NONBLOCK);
+        }
+        return ours;
+    }
+    // A pseudo-terminal as the child's standard input, output and error;
+    // ours is its controller, which reads without blocking.
+    int terminal()
+    {
+        int controller = -1;
+        int terminal = -1;
+        if (::openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) {
+            return -1;
+        }
+        const std::string name = ::ttyname(terminal);
+        theirs_.push_back(kept_here(terminal));
+        // In the new session the child starts, the first terminal it opens
+        // becomes its controlling terminal.
+        new_session_ = true;
+        open(STDIN_FILENO, name, O_RDWR);
+        posix_spawn_file_actions_adddup2(&actions_, STDIN_FILENO, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions_, STDIN_FILENO, STDERR_FILENO);
+        const int ours = kept_here(controller);
+        ::fcntl(ours, F_SETFL, ::fcntl(ours, F_GETFL) | O_NONBLOCK);
+        return ours;
+    }
+
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    bool new_session() const { return new_session_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+    std::vector<int> theirs_;
+    bool new_session_ = false;
+};
+
+// Every signal as a new program gets it, whatever the test process set.
+class Attributes {
+public:
+    explicit Attributes(bool new_session)
+    {
+        posix_spawnattr_init(&attributes_);
+        sigset_t all;
+        sigfillset(&all);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes_, &all);
+        posix_spawnattr_setsigmask(&attributes_, &none);
+        posix_spawnattr_setflags(&attributes_, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                                 (new_session ? POSIX_SPAWN_SETSID : 0)));
+    }
+    ~Attributes() { posix_spawnattr_destroy(&attributes_); }
+    Attributes(const Attributes&) = delete;
+    Attributes& operator=(const Attributes&) = delete;
+
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
+
 }  // namespace
 
 Child::Child(const Command& command)
 {
     const std::string name = described(command.words);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // Every signal as a new program gets it, whatever the test process set.
-    sigset_t all;
-    sigfillset(&all);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-
-    // The child's ends of its pipes and terminal, closed here once it runs.
-    std::vector<int> childs;
-    const auto pipe_for = [&](int child_fd, int& ours, bool ours_reads) {
-        int ends[2] = {-1, -1};
-        if (::pipe2(ends, O_CLOEXEC) != 0) {
-            return;
-        }
-        const int theirs = kept_here(ends[ours_reads ? 1 : 0]);
-        ours = kept_here(ends[ours_reads ? 0 : 1]);
-        posix_spawn_file_actions_adddup2(&actions, theirs, child_fd);
-        childs.push_back(theirs);
-    };
-    std::string terminal_name;
+    Plumbing plumbing;
     if (std::holds_alternative<Terminal>(command.input)) {
-        int controller = -1;
-        int terminal = -1;
-        if (::openpty(&controller, &terminal, nullptr, nullptr, nullptr) == 0) {
-            terminal_name = ::ttyname(terminal);
-            output_ = non_blocking(kept_here(controller));
-            childs.push_back(kept_here(terminal));
-            // A new session, in which the first terminal opened becomes
-            // the controlling one.
-            flags |= POSIX_SPAWN_SETSID;
-            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminal_name.c_str(), O_RDWR, 0);
-            posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
-            posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDERR_FILENO);
-        }
+        output_ = plumbing.terminal();
     } else {
         if (const auto* file = std::get_if<InputFile>(&command.input)) {
-            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, file->path.c_str(), O_RDONLY, 0);
+            plumbing.open(STDIN_FILENO, file->path, O_RDONLY);
         } else {
-            pipe_for(STDIN_FILENO, input_, false);
+            input_ = plumbing.pipe(STDIN_FILENO, false);
         }
         if (const auto* given = std::get_if<InputBytes>(&command.input); given != nullptr && input_ >= 0) {
             // Written before the child runs, into the pipe's buffer (the
@@ -176,39 +225,34 @@ Child::Child(const Command& command)
                 ADD_FAILURE() << "cannot give " << name << " its standard input";
             }
         }
-        pipe_for(STDOUT_FILENO, output_, true);
+        output_ = plumbing.pipe(STDOUT_FILENO, true);
         if (command.discard_errors) {
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            plumbing.open(STDERR_FILENO, "/dev/null", O_WRONLY);
         } else {
-            pipe_for(STDERR_FILENO, errors_, true);
-        }
-        non_blocking(output_);
-        if (errors_ >= 0) {
-            non_blocking(errors_);
+            errors_ = plumbing.pipe(STDERR_FILENO, true);
         }
     }
-    posix_spawnattr_setflags(&attributes, flags);
+    const Attributes attributes(plumbing.new_session());
 
     std::vector<std::string> words = command.words;
     std::vector<std::string> environment_words = environment(command);
     const std::vector<char*> argv = pointers(words);
     const std::vector<char*> envp = pointers(environment_words);
     const int error = words.empty() ? EINVAL
-                                    : ::posix_spawnp(&pid_, words[0].c_str(), &actions, &attributes, argv.data(),
-                                                     envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    for (int fd : childs) {
-        ::close(fd);
-    }
-    if (error == 0) {
-        // A descriptor that poll sees ready once the child ends: its end
-        // and its output are waited for together, with no sleep between.
-        pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-    }
-    if (error != 0 || pidfd_ < 0) {
-        ADD_FAILURE() << "cannot start " << name << ": " << std::strerror(error != 0 ? error : errno);
+                                    : ::posix_spawnp(&pid_, words[0].c_str(), plumbing.actions(), attributes.get(),
+                                                     argv.data(), envp.data());
+    if (error != 0) {
+        ADD_FAILURE() << "cannot start " << name << ": " << std::strerror(error);
         ended_ = true;
+        return;
+    }
+    // A descriptor that poll sees ready once the child ends: its end and
+    // its output are waited for together, with no sleep between.
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ < 0) {
+        ADD_FAILURE() << "cannot wait for " << name << ": " << std::strerror(errno);
+        ::kill(pid_, SIGKILL);
+        reap();
         return;
     }
     if (!std::holds_alternative<OpenPipe>(command.input)) {

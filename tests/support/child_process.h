@@ -73,7 +73,6 @@ public:
     // What it wrote on its standard output up to now.
     const std::string& output() const { return outcome_.output; }
     void send(int signal) const;
-    pid_t pid() const { return pid_; }
 
 private:
     // Reads what is there; true once the child has ended.
