@@ -143,24 +143,6 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
              EXPECT_TRUE(fs::equivalent(in / "one.png", in / "two.png"));
              EXPECT_EQ(bytes_of(in / "two.png"), picture);
          }},
-        {"a file only its owner may read", [](const fs::path& in) {
-             write_file(in / "private.png", OLD_BYTES);
-             fs::permissions(in / "private.png", fs::perms(0600));
-             return "private.png";
-         },
-         0, "", [&](const fs::path& in, const Outcome&) {
-             EXPECT_EQ(status_of(in / "private.png").st_mode & 07777, 0600u);
-             EXPECT_EQ(bytes_of(in / "private.png"), picture);
-         }},
-        {"an executable file", [](const fs::path& in) {
-             write_file(in / "run.png", OLD_BYTES);
-             fs::permissions(in / "run.png", fs::perms(0755));
-             return "run.png";
-         },
-         0, "", [&](const fs::path& in, const Outcome&) {
-             EXPECT_EQ(status_of(in / "run.png").st_mode & 07777, 0755u);
-             EXPECT_EQ(bytes_of(in / "run.png"), picture);
-         }},
         {"a file the user may not write, in a folder anyone may", [](const fs::path& in) {
              write_file(in / "read-only.png", OLD_BYTES);
              fs::permissions(in / "read-only.png", fs::perms(0444));
@@ -192,6 +174,19 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
         {"a name of 255 bytes, the most a file system takes", [&](const fs::path&) { return longest_name; }, 0, "",
          [&](const fs::path& in, const Outcome&) { EXPECT_EQ(bytes_of(in / longest_name), picture); }},
     };
+    // Only its owner may read it; anyone may run it.
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0755)}) {
+        targets.push_back({"a file of its own mode", [mode](const fs::path& in) {
+                               write_file(in / "mode.png", OLD_BYTES);
+                               fs::permissions(in / "mode.png", mode);
+                               return "mode.png";
+                           },
+                           0, "", [&, mode](const fs::path& in, const Outcome&) {
+                               EXPECT_EQ(status_of(in / "mode.png").st_mode & 07777,
+                                         static_cast<mode_t>(mode));
+                               EXPECT_EQ(bytes_of(in / "mode.png"), picture);
+                           }});
+    }
     if (root) {
         targets.push_back({"another user's file, written by root", [](const fs::path& in) {
                                write_file(in / "theirs.png", OLD_BYTES);
