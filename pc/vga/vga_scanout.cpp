@@ -1,13 +1,11 @@
 // Scanout: what the monitor shows, from the device state alone.
 //
-// The CRTC walks memory addresses from the start address, Offset x 2 of
-// them per character row; in byte mode an address is the plane address, in
-// word mode (the text modes) it is shifted left by one with MA13 or MA15 in
-// bit 0.  In graphics each plane address gives eight pixels, one bit per
-// plane; in text the address gives the character (plane 0) and attribute
-// (plane 1), and the character's scanline comes from the font in plane 2,
-// 32 bytes per character.  The 4-bit colour then goes through Color Plane
-// Enable, the palette register, Color Select and the PEL mask to a DAC entry.
+// The CRTC walks memory addresses (vga.h, CrtcAddressing).  In graphics
+// each plane address gives eight pixels, one bit per plane; in text the
+// address gives the character (plane 0) and attribute (plane 1), and the
+// character's scanline comes from the font in plane 2, 32 bytes per
+// character.  The 4-bit colour then goes through Color Plane Enable, the
+// palette register, Color Select and the PEL mask to a DAC entry.
 //
 // Not shown: the cursor, blinking, horizontal pixel panning, split screen
 // (line compare) and the 256-colour modes.
@@ -15,11 +13,8 @@
 #include <cstring>
 
 #include "pc/vga/vga.h"
-#include "pc/vga/vga_registers.h"
 
 namespace pc {
-
-using namespace vga_reg;
 
 static_assert(std::tuple_size_v<decltype(Frame::Source::crtc)> == Vga::CRTC_REGISTER_COUNT);
 
@@ -39,13 +34,6 @@ constexpr std::uint8_t BACKGROUND_NO_BLINK = 0x0F;
 // Line graphics: characters C0h-DFh extend their eighth dot into the ninth.
 constexpr std::uint8_t LINE_GRAPHICS_FIRST = 0xC0;
 constexpr std::uint8_t LINE_GRAPHICS_LAST = 0xDF;
-constexpr std::uint8_t COLOR_SELECT_P54 = 0x03;
-constexpr int COLOR_SELECT_P76_SHIFT = 2;
-constexpr std::uint8_t PALETTE_LOW = 0x0F;
-constexpr int P54_SHIFT = 4;
-constexpr int P76_SHIFT = 6;
-constexpr std::uint32_t MA13 = 13;
-constexpr std::uint32_t MA15 = 15;
 
 // Byte b of a plane spread to eight pixel bytes, leftmost (bit 7) first.
 constexpr std::array<std::uint64_t, 256> make_pixel_spread()
@@ -65,8 +53,6 @@ constexpr std::array<std::uint64_t, 256> PIXEL_SPREAD = make_pixel_spread();
 // A 4-bit mask in each of eight pixel bytes.
 constexpr std::uint64_t repeat_in_pixels(std::uint8_t mask) { return mask * 0x0101010101010101ull; }
 
-constexpr std::uint32_t scale_6_to_8_bits(std::uint8_t value) { return (value * 255u + 31u) / 63u; }
-
 // Character Map Select's 3-bit map number as an offset into plane 2.
 constexpr std::uint32_t font_map_offset(std::uint8_t map)
 {
@@ -82,21 +68,6 @@ void put(T& slot, T value, bool& changed)
 }
 
 }  // namespace
-
-std::uint32_t Vga::dac_rgb(std::uint8_t dac_index) const
-{
-    const DacEntry& e = dac_.entries[dac_index & dac_.pel_mask];
-    return (scale_6_to_8_bits(e.red) << 16) | (scale_6_to_8_bits(e.green) << 8) | scale_6_to_8_bits(e.blue);
-}
-
-std::uint8_t Vga::attribute_to_dac(std::uint8_t color) const
-{
-    std::uint8_t dac = atc_.palette[color & atc_.color_plane_enable];
-    if (atc_.p54_select) {
-        dac = static_cast<std::uint8_t>((dac & PALETTE_LOW) | ((atc_.color_select & COLOR_SELECT_P54) << P54_SHIFT));
-    }
-    return static_cast<std::uint8_t>(dac | ((atc_.color_select >> COLOR_SELECT_P76_SHIFT) << P76_SHIFT));
-}
 
 void Vga::scanout(Frame& frame) const
 {
@@ -149,41 +120,6 @@ void Vga::scanout(Frame& frame) const
 }
 
 namespace {
-
-struct CrtcWalk {
-    std::uint32_t start_address;
-    std::uint32_t row_step;          // memory addresses per character row
-    int lines_per_row;               // including double scan
-    int double_scan_shift;
-    bool word_mode;
-    bool double_word_mode;
-    std::uint32_t wrap_bit;
-
-    std::uint32_t plane_address(std::uint32_t memory_address) const
-    {
-        std::uint32_t a = memory_address;
-        if (double_word_mode) {
-            a <<= 2;
-        } else if (word_mode) {
-            a = (a << 1) | ((a >> wrap_bit) & 1);
-        }
-        return a & (Vga::PLANE_BYTES - 1);
-    }
-};
-
-CrtcWalk crtc_walk(const std::array<std::uint8_t, VGA_CRT_C>& r)
-{
-    const int double_scan_shift = (r[VGA_CRTC_MAX_SCAN] & VGA_CR09_DOUBLE_SCAN) ? 1 : 0;
-    return CrtcWalk{
-        .start_address = (static_cast<std::uint32_t>(r[VGA_CRTC_START_HI]) << 8) | r[VGA_CRTC_START_LO],
-        .row_step = static_cast<std::uint32_t>(r[VGA_CRTC_OFFSET]) * 2,
-        .lines_per_row = ((r[VGA_CRTC_MAX_SCAN] & VGA_CR09_MAX_SCAN_LINE) + 1) << double_scan_shift,
-        .double_scan_shift = double_scan_shift,
-        .word_mode = (r[VGA_CRTC_MODE] & VGA_CR17_BYTE_MODE) == 0,
-        .double_word_mode = (r[VGA_CRTC_UNDERLINE] & VGA_CR14_DOUBLE_WORD) != 0,
-        .wrap_bit = (r[VGA_CRTC_MODE] & VGA_CR17_ADDRESS_WRAP) ? MA15 : MA13,
-    };
-}
 
 // The most character clocks a line can have: Horizontal Display End is 8 bits.
 constexpr std::size_t MAX_GROUPS = 256;
@@ -251,7 +187,7 @@ bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
 
 void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
 {
-    const CrtcWalk walk = crtc_walk(crtc_.registers);
+    const CrtcAddressing& walk = crtc_.addressing;
     const std::uint64_t plane_enable = repeat_in_pixels(atc_.color_plane_enable);
     const int groups = timing_.char_clocks_visible;
     const std::size_t sources = static_cast<std::size_t>(groups) * static_cast<std::size_t>(frame.height);
@@ -344,7 +280,7 @@ void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_co
 {
     frame.source.planes.clear();
     frame.groups_known = false;
-    const CrtcWalk walk = crtc_walk(crtc_.registers);
+    const CrtcAddressing& walk = crtc_.addressing;
     const std::uint32_t font_a = font_map_offset(seq_.char_map_a);
     const std::uint32_t font_b = font_map_offset(seq_.char_map_b);
     const std::uint8_t background_bits = atc_.blink ? BACKGROUND_WITH_BLINK : BACKGROUND_NO_BLINK;
