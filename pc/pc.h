@@ -16,7 +16,7 @@
 
 #include "pc/clock.h"
 #include "pc/host/host.h"
-#include "pc/vga/frame.h"
+#include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
 namespace pc {
@@ -86,7 +86,7 @@ private:
     std::function<void(std::uint32_t)> wait_watcher_;
     Vga vga_;
     std::unique_ptr<Host> host_;
-    Frame frame_;
+    Scanout scanout_;
     std::uint64_t presented_generation_ = 0;
     bool presented_once_ = false;
     Clock::duration next_frame_{0};

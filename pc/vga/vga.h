@@ -26,6 +26,8 @@
 
 namespace pc {
 
+class Scanout;
+
 class Vga {
 public:
     Vga();
@@ -55,8 +57,13 @@ public:
 
     // Pure function of the device state: planes -> attribute palette -> DAC
     // (6-bit values scaled to 8 bits as v*255/63, rounded).  Fills frame and
-    // marks the rows that differ from what frame held before.
+    // marks the rows and groups that differ from what frame held before,
+    // by comparing with it.
     void scanout(Frame& frame) const;
+    // The same into the scanout's frame, where what the scanout remembers of
+    // its last one lets unchanged memory be passed over: what a host that
+    // shows every change uses.
+    void scanout(Scanout& scanout) const;
 
     // Side-effect free views of memory for tests and debugging: a plane's
     // byte at a plane address, and the four latches (plane n in byte n).
@@ -249,8 +256,11 @@ private:
     std::uint8_t read_latched(int plane) const;
     void store(std::uint32_t plane_address, std::uint32_t data, std::uint32_t planes);
 
-    // Scanout helpers (vga_scanout.cpp).
-    void scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const;
+    // Scanout helpers (vga_scanout.cpp); kept is the Scanout whose frame
+    // it is, if any.
+    void scan(Frame& frame, Scanout* kept) const;
+    void scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color, bool pixels_known,
+                       Scanout* kept) const;
     // Whether any of count plane addresses from first was written after
     // the display generation given.
     bool written_since(std::uint32_t first, int count, std::uint64_t generation) const;
@@ -283,7 +293,7 @@ private:
     // frame it updates.
     static constexpr int DIRTY_BLOCK_SHIFT = 5;
     std::vector<std::uint64_t> block_generation_ = std::vector<std::uint64_t>(PLANE_BYTES >> DIRTY_BLOCK_SHIFT, 0);
-    std::uint64_t id_ = 0;  // tells frames of different VGAs apart
+    std::uint64_t id_ = 0;  // tells scanouts of different VGAs apart
 
     // Derived at register writes for the memory path.
     std::uint32_t window_base_ = 0;

@@ -12,11 +12,10 @@
 #include <bit>
 #include <cstring>
 
+#include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
 namespace pc {
-
-static_assert(std::tuple_size_v<decltype(Frame::Source::crtc)> == Vga::CRTC_REGISTER_COUNT);
 
 namespace {
 
@@ -69,7 +68,11 @@ void put(T& slot, T value, bool& changed)
 
 }  // namespace
 
-void Vga::scanout(Frame& frame) const
+void Vga::scanout(Frame& frame) const { scan(frame, nullptr); }
+
+void Vga::scanout(Scanout& scanout) const { scan(scanout.frame_, &scanout); }
+
+void Vga::scan(Frame& frame, Scanout* kept) const
 {
     close_generation();
     const int width = timing_.char_clocks_visible * (atc_.graphics ? PIXELS_PER_BYTE : timing_.dots_per_char);
@@ -86,7 +89,9 @@ void Vga::scanout(Frame& frame) const
             frame.rgb.assign(pixels, 0);
         }
         // The pixels are blank now, whatever the planes they came from.
-        frame.source.planes.clear();
+        if (kept != nullptr) {
+            kept->planes_.clear();
+        }
     }
     if (!fill_rgb) {
         frame.rgb = {};
@@ -109,8 +114,14 @@ void Vga::scanout(Frame& frame) const
     }
 
     if (atc_.graphics) {
-        scan_graphics(frame, rgb_of_color);
+        // The frame's own pixels tell what changed where they show the
+        // colours of now.
+        const bool pixels_known = !resized && frame.palette == rgb_of_color;
+        scan_graphics(frame, rgb_of_color, pixels_known, kept);
     } else {
+        if (kept != nullptr) {
+            kept->planes_.clear();
+        }
         scan_text(frame, rgb_of_color);
     }
     frame.palette = rgb_of_color;
@@ -123,6 +134,12 @@ namespace {
 
 // The most character clocks a line can have: Horizontal Display End is 8 bits.
 constexpr std::size_t MAX_GROUPS = 256;
+
+// What a graphics scanout knows of the frame's pixels before it starts:
+// nothing (a new size or new colours), that they are the picture of the
+// last scanout in today's colours, or also the plane bytes that each group
+// was made from.
+enum class Known : std::uint8_t { nothing, pixels, planes };
 
 // One line of a graphics scanout: the plane bytes of each group of eight
 // pixels, what the frame saw of them last time, and where its pixels go.
@@ -138,17 +155,18 @@ struct LineScan {
 };
 
 // Turns the groups whose plane bytes changed into pixels, lists those whose
-// pixels changed, and says whether any did.  Incremental: the frame holds the
-// pixels of source with the same colours, so an unchanged group is skipped
-// and the RGB changes exactly where the colour numbers do.  Without RGB to
-// tell, every group redone counts as changed.
-template <bool Incremental, bool FillRgb>
-bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
+// pixels changed, and says whether any did.  Where the pixels are known, an
+// unchanged group is skipped and the RGB changes exactly where the colour
+// numbers do.  Where they are not, without RGB to tell, every group redone
+// counts as changed.
+template <Known K, bool FillRgb>
+bool scan_groups(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
 {
+    constexpr bool pixels_known = K != Known::nothing;
     bool line_changed = false;
     for (int g = 0; g < line.groups; ++g) {
         const std::uint32_t planes = line.cells[g];
-        if (Incremental && planes == line.source[g]) {
+        if (K == Known::planes && planes == line.source[g]) {
             continue;
         }
         line.source[g] = planes;
@@ -159,14 +177,14 @@ bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
         std::uint64_t before = 0;
         std::memcpy(&before, colors, sizeof before);
         bool changed = before != eight;
-        if (Incremental && !changed) {
+        if (pixels_known && !changed) {
             continue;
         }
         std::memcpy(colors, &eight, sizeof eight);
         if constexpr (FillRgb) {
             std::uint32_t* rgb = line.rgb + static_cast<std::ptrdiff_t>(g) * PIXELS_PER_BYTE;
             for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
-                if (Incremental) {
+                if (pixels_known) {
                     rgb[pixel] = line.rgb_of_color[colors[pixel]];
                 } else {
                     put(rgb[pixel], line.rgb_of_color[colors[pixel]], changed);
@@ -183,34 +201,64 @@ bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
     return line_changed;
 }
 
+template <Known K>
+bool scan_line(const LineScan& line, bool fill_rgb, std::vector<std::uint32_t>& changed_groups)
+{
+    return fill_rgb ? scan_groups<K, true>(line, changed_groups) : scan_groups<K, false>(line, changed_groups);
+}
+
+bool scan_line(Known known, const LineScan& line, bool fill_rgb, std::vector<std::uint32_t>& changed_groups)
+{
+    switch (known) {
+    case Known::planes:
+        return scan_line<Known::planes>(line, fill_rgb, changed_groups);
+    case Known::pixels:
+        return scan_line<Known::pixels>(line, fill_rgb, changed_groups);
+    case Known::nothing:
+        break;
+    }
+    return scan_line<Known::nothing>(line, fill_rgb, changed_groups);
+}
+
 }  // namespace
 
-void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
+void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color, bool pixels_known,
+                        Scanout* kept) const
 {
     const CrtcAddressing& walk = crtc_.addressing;
     const std::uint64_t plane_enable = repeat_in_pixels(atc_.color_plane_enable);
     const int groups = timing_.char_clocks_visible;
     const std::size_t sources = static_cast<std::size_t>(groups) * static_cast<std::size_t>(frame.height);
-    Frame::Source& source = frame.source;
 
     // The pixels of a group depend on its plane bytes and the colours alone:
-    // where both are as the frame last saw them, the frame already holds the
-    // right pixels.  With the same VGA and CRTC, a line whose memory blocks
-    // were not written since is not even looked at.
-    const bool fill_rgb = frame.wants_rgb;
-    const bool incremental = source.planes.size() == sources && frame.palette == rgb_of_color &&
-                             source.plane_enable == atc_.color_plane_enable;
-    const bool same_layout = incremental && source.device == id_ && source.crtc == crtc_.registers;
-    if (!incremental) {
-        source.planes.assign(sources, 0);
-        source.plane_enable = atc_.color_plane_enable;
+    // where both are as the last scanout into a kept frame saw them, the
+    // frame already holds the right pixels.  With the same VGA and CRTC, a
+    // line whose memory blocks were not written since is not even looked
+    // at.  A frame not kept is compared with as it is.
+    Known known = pixels_known ? Known::pixels : Known::nothing;
+    bool same_layout = false;
+    std::array<std::uint32_t, MAX_GROUPS> unkept_line;
+    std::uint32_t* line_source = unkept_line.data();
+    std::size_t source_step = 0;
+    if (kept != nullptr) {
+        known = kept->planes_.size() == sources && frame.palette == rgb_of_color &&
+                        kept->plane_enable_ == atc_.color_plane_enable
+                    ? Known::planes
+                    : Known::nothing;
+        same_layout = known == Known::planes && kept->device_ == id_ && kept->crtc_ == crtc_.registers;
+        if (known != Known::planes) {
+            kept->planes_.assign(sources, 0);
+            kept->plane_enable_ = atc_.color_plane_enable;
+        }
+        line_source = kept->planes_.data();
+        source_step = static_cast<std::size_t>(groups);
     }
     frame.groups_known = true;
 
+    const bool fill_rgb = frame.wants_rgb;
     std::array<std::uint32_t, MAX_GROUPS> gathered;
-    std::uint32_t* line_source = source.planes.data();
     std::uint32_t row_address = walk.start_address;
-    for (int y = 0, line_in_row = 0; y < frame.height; ++y, line_source += groups) {
+    for (int y = 0, line_in_row = 0; y < frame.height; ++y, line_source += source_step) {
         if (line_in_row == walk.lines_per_row) {
             row_address += walk.row_step;
             line_in_row = 0;
@@ -223,7 +271,7 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
         const std::uint32_t first = walk.plane_address(row_address);
         const bool contiguous = !walk.word_mode && !walk.double_word_mode &&
                                 first + static_cast<std::uint32_t>(groups) <= PLANE_BYTES;
-        if (same_layout && contiguous && !written_since(first, groups, source.generation)) {
+        if (same_layout && contiguous && !written_since(first, groups, kept->generation_)) {
             continue;
         }
         const std::uint32_t* cells = &vram_[first];
@@ -235,7 +283,7 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
             cells = gathered.data();
         }
         const std::size_t line_bytes = static_cast<std::size_t>(groups) * sizeof *line_source;
-        if (incremental && std::memcmp(cells, line_source, line_bytes) == 0) {
+        if (known == Known::planes && std::memcmp(cells, line_source, line_bytes) == 0) {
             continue;
         }
 
@@ -250,19 +298,13 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
             .groups = groups,
             .first_group = static_cast<std::uint32_t>(y * groups),
         };
-        bool changed = false;
-        if (incremental) {
-            changed = fill_rgb ? scan_line<true, true>(line, frame.changed_groups)
-                               : scan_line<true, false>(line, frame.changed_groups);
-        } else {
-            changed = fill_rgb ? scan_line<false, true>(line, frame.changed_groups)
-                               : scan_line<false, false>(line, frame.changed_groups);
-        }
-        frame.row_changed[static_cast<std::size_t>(y)] = changed ? 1 : 0;
+        frame.row_changed[static_cast<std::size_t>(y)] = scan_line(known, line, fill_rgb, frame.changed_groups) ? 1 : 0;
     }
-    source.device = id_;
-    source.generation = generation_;
-    source.crtc = crtc_.registers;
+    if (kept != nullptr) {
+        kept->device_ = id_;
+        kept->generation_ = generation_;
+        kept->crtc_ = crtc_.registers;
+    }
 }
 
 bool Vga::written_since(std::uint32_t first, int count, std::uint64_t generation) const
@@ -278,7 +320,6 @@ bool Vga::written_since(std::uint32_t first, int count, std::uint64_t generation
 
 void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
 {
-    frame.source.planes.clear();
     frame.groups_known = false;
     const CrtcAddressing& walk = crtc_.addressing;
     const std::uint32_t font_a = font_map_offset(seq_.char_map_a);

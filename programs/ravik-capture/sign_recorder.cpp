@@ -29,8 +29,8 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
     pc::VirtualClock clock;
     // The pictures are made from the colour numbers and the palette alone:
     // the scanouts leave RGB out, as they do for the terminal.
-    pc::Frame frame;
-    frame.wants_rgb = false;
+    pc::Scanout scanout;
+    scanout.set_wants_rgb(false);
     bool panel_drawn = false;
     long steps = 0;
     int glyphs = 0;
@@ -42,7 +42,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         // first font request is the moment of step 0.
         .font = [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
             if (!panel_drawn) {
-                board->vga().scanout(frame);
+                board->vga().scanout(scanout);
                 panel_drawn = true;
             }
             ++glyphs;
@@ -58,7 +58,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         if (steps == 0) {
             // A text without characters asks for no pattern: the panel
             // stands as drawn and the sign only idles.
-            if (!observer(Step(0, microseconds, glyphs, panel_drawn ? nullptr : &machine.vga(), frame))) {
+            if (!observer(Step(0, microseconds, glyphs, panel_drawn ? nullptr : &machine.vga(), scanout))) {
                 throw Enough{};
             }
             if (glyphs == 0) {
@@ -66,7 +66,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
             }
         }
         ++steps;
-        if (!observer(Step(steps, microseconds, glyphs, &machine.vga(), frame))) {
+        if (!observer(Step(steps, microseconds, glyphs, &machine.vga(), scanout))) {
             throw Enough{};
         }
     });
