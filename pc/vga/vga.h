@@ -289,8 +289,8 @@ private:
         direct_written_ = 0;
     }
     // The display generation at the last write into each block of 32 plane
-    // addresses: a scanout skips the lines whose blocks are older than the
-    // frame it updates.
+    // addresses: a Scanout's next scanout skips the lines whose blocks are
+    // older than its last one.
     static constexpr int DIRTY_BLOCK_SHIFT = 5;
     std::vector<std::uint64_t> block_generation_ = std::vector<std::uint64_t>(PLANE_BYTES >> DIRTY_BLOCK_SHIFT, 0);
     std::uint64_t id_ = 0;  // tells scanouts of different VGAs apart
