@@ -76,7 +76,7 @@ TEST_F(Capture, ASignalThatEndsTheCaptureLeavesNoFileAndAnIgnoredOneStaysIgnored
     };
     const fs::path pid_file = folder_ / "pid";
     for (const Ending& e : endings) {
-        SCOPED_TRACE(e.script + " " + strsignal(e.sent));
+        SCOPED_TRACE(e.script + " " + strsignal(e.ends_by));
         const fs::path in = folder_ / "out";
         ASSERT_TRUE(fs::create_directory(in));
         std::vector<std::string> args{"-o", (in / e.output).string()};
