@@ -60,7 +60,7 @@ TEST(SurfaceDrawing, AWindowTooLargeForASurfaceIsLeftAloneUntilItIsSmallerAgain)
 
         // 4,096,000,000 bytes of surface, which SDL's int makes negative;
         // 4,295,098,368, which it wraps to 131,072.
-        for (const auto [width, height] : {std::pair{32000, 32000}, std::pair{32768, 32769}}) {
+        for (const auto& [width, height] : {std::pair{32000, 32000}, std::pair{32768, 32769}}) {
             SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
             ASSERT_TRUE(resized(window.get(), width, height));
             drawing->show_all(picture);

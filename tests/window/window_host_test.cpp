@@ -31,16 +31,6 @@ using ravik_test::Picture;
 
 constexpr std::uint32_t BLACK = 0x000000;
 
-// The wall clock, as the PC's own gives it.
-class WallClock final : public pc::Clock {
-public:
-    duration now() const override { return std::chrono::steady_clock::now() - start_; }
-    void sleep_until(duration t) override { std::this_thread::sleep_until(start_ + t); }
-
-private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
 // The EGA colours, so that the window has to keep every channel exact.
 constexpr std::array<std::uint32_t, 16> COLOURS{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -194,7 +184,7 @@ protected:
     }
 
     std::unique_ptr<ravik_test::Xvfb> xvfb_;
-    WallClock clock_;
+    pc::RealClock clock_;
     std::unique_ptr<pc::Host> host_;
     pc::KeyBuffer keys_;
     std::unique_ptr<ravik_test::XClient> client_;

@@ -13,12 +13,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "tests/support/built_programs.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 #include "x_display.h"
 
 namespace {
@@ -133,18 +133,13 @@ struct Case {
 
 TEST(WindowModule, WithoutAWindowTheSignShowsInTheTerminalAndSaysWhyOnce)
 {
-    const char* binary = std::getenv("RAVIK_BINARY");
-    if (binary == nullptr || ::access(binary, X_OK) != 0) {
-        GTEST_SKIP() << "the program is not built";
-    }
-    const fs::path built_module = fs::path(binary).parent_path() / "ravik-window.so";
-    ASSERT_TRUE(fs::exists(built_module));
+    const fs::path built_module = ravik_test::ravik_program().parent_path() / "ravik-window.so";
+    const std::string module_bytes = ravik_test::read_file(built_module);
     // A folder of its own with a copy of the program, which looks for the
     // module beside itself.
-    const fs::path folder = fs::temp_directory_path() / ("ravik-module-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const ravik_test::TempFolder folder("module");
     const fs::path program = folder / "ravik";
-    fs::copy_file(binary, program, fs::copy_options::overwrite_existing);
+    fs::copy_file(ravik_test::ravik_program(), program);
     const fs::path module = folder / "ravik-window.so";
     const std::string gone = ravik_test::display_without_server();
     // Any display name will do where the module never gets to open one.
@@ -153,7 +148,7 @@ TEST(WindowModule, WithoutAWindowTheSignShowsInTheTerminalAndSaysWhyOnce)
     const Case cases[] = {
         {"cut short", Module::CUT_SHORT, some_display, module.string() + " is cut short: 4096 bytes of at least "},
         {"not a module", Module::NOT_A_MODULE, some_display, module.string() + ": invalid ELF header"},
-        {"missing", Module::MISSING, some_display, "ravik-window.so is in neither " + folder.string() + " nor "},
+        {"missing", Module::MISSING, some_display, "ravik-window.so is in neither " + folder.path().string() + " nor "},
         {"no X server", Module::SOUND, {.display = gone.c_str()}, "no X server answers on DISPLAY=" + gone},
         // libwayland would find no socket, and say so on the terminal.
         {"Wayland without XDG_RUNTIME_DIR", Module::SOUND, {.wayland_display = "wayland-0"},
@@ -162,20 +157,21 @@ TEST(WindowModule, WithoutAWindowTheSignShowsInTheTerminalAndSaysWhyOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(module);
-        if (c.module == Module::CUT_SHORT || c.module == Module::SOUND) {
-            std::ifstream whole(built_module, std::ios::binary);
-            std::string bytes(c.module == Module::CUT_SHORT ? 4096 : fs::file_size(built_module), '\0');
-            whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            std::ofstream(module, std::ios::binary) << bytes;
-        } else if (c.module == Module::NOT_A_MODULE) {
-            std::ofstream text(module);
+        switch (c.module) {
+        case Module::CUT_SHORT: ravik_test::write_file(module, module_bytes.substr(0, 4096)); break;
+        case Module::NOT_A_MODULE: {
+            std::string text;
             for (int line = 0; line < 256; ++line) {
-                text << "Not a shared object, but a text in its place.\n";
+                text += "Not a shared object, but a text in its place.\n";
             }
+            ravik_test::write_file(module, text);
+            break;
+        }
+        case Module::MISSING: break;
+        case Module::SOUND: ravik_test::write_file(module, module_bytes); break;
         }
         expect_said_once_in_terminal(run_on_terminal(program, c.desktops), c.why);
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace
