@@ -15,15 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RAVIK_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RAVIK_ADDRESS_SANITIZER 1
-#endif
-
 constexpr long long KIB = 1024;
 constexpr long long FIRST_LIMIT = 2048 * KIB;
 constexpr long long LAST_LIMIT = 64 * 1024 * KIB;
@@ -36,7 +27,7 @@ constexpr int LOADER_FAILED = 127;
 
 TEST(OutOfMemory, AnywhereIsSaidAsSuchWithStatusOne)
 {
-#ifdef RAVIK_ADDRESS_SANITIZER
+#ifdef RAVIK_SANITIZE
     GTEST_SKIP() << "AddressSanitizer's shadow memory needs far more address space than any such limit";
 #endif
     if (!ravik_test::installed("prlimit")) {
