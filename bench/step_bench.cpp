@@ -18,6 +18,7 @@
 #include "panel/led_panel.h"
 #include "pc/clock.h"
 #include "pc/host/null_host.h"
+#include "pc/kernel/program.h"
 #include "pc/pc.h"
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
@@ -26,8 +27,6 @@
 #ifdef RAVIK_WINDOW
 #include "pc/present/window/window_host.h"
 #endif
-#include "programs/ravik/command_line.h"
-#include "programs/ravik/program_main.h"
 
 namespace {
 
@@ -47,9 +46,9 @@ std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_p
         .font = checker_font,
         .console = nullptr,
         .attach_host = std::move(host),
-        .terminate = [](std::uint8_t) { throw 0; },
     });
     pc::plug_in(board.get());
+    pc::load_program();
     return board;
 }
 
@@ -228,11 +227,7 @@ std::optional<double> step_period_us(const char* text, std::uint32_t delay_us, p
         period = host.get();
         return host;
     });
-    pc::CommandLine command_line({"RAVIK.EXE", text, "/w" + std::to_string(delay_us)});
-    try {
-        program_main(command_line.argc(), command_line.argv());
-    } catch (int) {
-    }
+    pc::run_program(*board, pc::CommandLine({"RAVIK.EXE", text, "/w" + std::to_string(delay_us)}));
     return period->period_us();
 }
 

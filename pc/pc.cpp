@@ -1,7 +1,6 @@
 #include "pc/pc.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "pc/bios/video_bios.h"
 #include "pc/kernel/console.h"
@@ -159,11 +158,10 @@ void Pc::exit(std::uint8_t code)
     if (devices_.console) {
         devices_.console->finish();
     }
-    if (devices_.terminate) {
-        devices_.terminate(code);
-    }
-    std::_Exit(code);
+    throw RunEnded{code};
 }
+
+void Pc::switch_off() { throw RunEnded{std::nullopt}; }
 
 Host& Pc::host()
 {

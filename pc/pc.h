@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "pc/clock.h"
@@ -37,8 +38,12 @@ public:
         // Called at the first video mode set or key poll, so that a program
         // that only prints touches no screen.
         std::function<std::unique_ptr<Host>()> attach_host;
-        // Ends the process; must not return.  Tests throw instead.
-        std::function<void(std::uint8_t code)> terminate;
+    };
+
+    // How a run of the program ends: thrown by exit() and switch_off()
+    // through the program's frames, and caught by run_program() alone.
+    struct RunEnded {
+        std::optional<std::uint8_t> status;  // nothing: switched off
     };
 
     explicit Pc(Devices devices);
@@ -72,8 +77,12 @@ public:
     std::uint8_t direct_console_input();
     // INT 21h AH=40h to handle 1: the bytes as they are.
     void write_stdout(std::string_view bytes);
-    // INT 21h AH=4Ch.
+    // INT 21h AH=4Ch: the host given back, the console's output written,
+    // and the run over.
     [[noreturn]] void exit(std::uint8_t code);
+    // Ends the run where the program is, for a front end that has what it
+    // wanted of it (a recorder its pictures, a benchmark its steps).
+    [[noreturn]] void switch_off();
 
     Vga& vga() { return vga_; }
     Clock& clock() { return *devices_.clock; }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pc/dosv/dosv_font.h"
-#include "pc/text/cp932.h"
+#include "pc/kernel/command_line.h"
 #include "programs/ravik-capture/capture.h"
 #include "programs/ravik-capture/capture_options.h"
 #include "programs/ravik-capture/output_file.h"
@@ -47,16 +47,13 @@ int main(int argc, char* argv[])
 
     try {
         pc::DosvFont font(pc::find_font_files());
-        // DOS passes the command line in the code page the program reads.
-        std::vector<std::string> arguments;
-        for (const std::string& word : options.sign_arguments) {
-            arguments.push_back(pc::text::argument_to_cp932(word));
-        }
+        std::vector<std::string> words{"ravik"};
+        words.insert(words.end(), options.sign_arguments.begin(), options.sign_arguments.end());
         capture::SignRecorder sign(
             [&font](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
                 return font.read_pattern(code, width, height, destination);
             },
-            std::move(arguments));
+            pc::CommandLine::from_locale(words));
         capture::OutputFile file(options.output);
         capture::run_capture(options, sign, file);
     } catch (const pc::FontMissing& e) {

@@ -4,23 +4,12 @@
 
 #include "pc/clock.h"
 #include "pc/host/null_host.h"
-#include "programs/ravik/command_line.h"
-#include "programs/ravik/program_main.h"
+#include "pc/kernel/program.h"
 
 namespace capture {
 
-namespace {
-
-// Thrown through the sign from its own pause, back to run().
-struct Enough {};
-// Thrown at the sign's DOS exit (a command line with no text), or when it
-// has no steps to take (a text with no characters).
-struct SignEnded {};
-
-}  // namespace
-
-SignRecorder::SignRecorder(pc::FontService font, std::vector<std::string> arguments)
-    : font_(std::move(font)), arguments_(std::move(arguments))
+SignRecorder::SignRecorder(pc::FontService font, pc::CommandLine command_line)
+    : font_(std::move(font)), command_line_(std::move(command_line))
 {
 }
 
@@ -34,7 +23,6 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
     bool panel_drawn = false;
     long steps = 0;
     int glyphs = 0;
-    pc::Pc* board = nullptr;
 
     pc::Pc machine(pc::Pc::Devices{
         .clock = &clock,
@@ -42,7 +30,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         // first font request is the moment of step 0.
         .font = [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
             if (!panel_drawn) {
-                board->vga().scanout(frame);
+                pc::motherboard().vga().scanout(frame);
                 panel_drawn = true;
             }
             ++glyphs;
@@ -52,40 +40,29 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         // No keyboard: the sign never sees a key, so it scrolls until the
         // recorder has what it needs.
         .attach_host = [] { return std::make_unique<pc::NullHost>(); },
-        .terminate = [](std::uint8_t) { throw SignEnded{}; },
     });
+    bool enough = false;
+    const auto look = [&](const Step& step) {
+        if (!observer(step)) {
+            enough = true;
+            machine.switch_off();
+        }
+    };
     machine.watch_waits([&](std::uint32_t microseconds) {
         if (steps == 0) {
+            look(Step(0, microseconds, glyphs, panel_drawn ? nullptr : &machine.vga(), frame));
             // A text without characters asks for no pattern: the panel
-            // stands as drawn and the sign only idles.
-            if (!observer(Step(0, microseconds, glyphs, panel_drawn ? nullptr : &machine.vga(), frame))) {
-                throw Enough{};
-            }
+            // stands as drawn and the sign only idles, its last step taken.
             if (glyphs == 0) {
-                throw SignEnded{};
+                machine.switch_off();
             }
         }
         ++steps;
-        if (!observer(Step(steps, microseconds, glyphs, &machine.vga(), frame))) {
-            throw Enough{};
-        }
+        look(Step(steps, microseconds, glyphs, &machine.vga(), frame));
     });
-    board = &machine;
-    pc::plug_in(&machine);
 
-    std::vector<std::string> words{"RAVIK.EXE"};
-    words.insert(words.end(), arguments_.begin(), arguments_.end());
-    pc::CommandLine command_line(std::move(words));
-    bool complete = true;
-    try {
-        program_main(command_line.argc(), command_line.argv());
-        complete = false;
-    } catch (const Enough&) {
-    } catch (const SignEnded&) {
-        complete = false;
-    }
-    pc::plug_in(nullptr);
-    return complete;
+    pc::run_program(machine, command_line_);
+    return enough;
 }
 
 }  // namespace capture

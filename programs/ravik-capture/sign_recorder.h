@@ -5,9 +5,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
 
+#include "pc/kernel/command_line.h"
 #include "pc/pc.h"
 #include "pc/vga/frame.h"
 #include "pc/vga/vga.h"
@@ -52,8 +51,7 @@ private:
 
 class SignRecorder {
 public:
-    // arguments: the sign's command line after its name, in CP932.
-    SignRecorder(pc::FontService font, std::vector<std::string> arguments);
+    SignRecorder(pc::FontService font, pc::CommandLine command_line);
 
     // Powers the PC on and runs the sign from its start, calling observer
     // with each step, from step 0, until it returns false.
@@ -63,7 +61,7 @@ public:
 
 private:
     pc::FontService font_;
-    std::vector<std::string> arguments_;
+    pc::CommandLine command_line_;
 };
 
 }  // namespace capture

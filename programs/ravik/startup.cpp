@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "pc/clock.h"
-#include "pc/kernel/console.h"
 #include "pc/dosv/dosv_font.h"
 #include "pc/host/headless_host.h"
+#include "pc/kernel/console.h"
+#include "pc/kernel/program.h"
 #include "pc/pc.h"
 #include "pc/present/terminal/terminal_host.h"
-#include "programs/ravik/command_line.h"
 #include "programs/ravik/help.h"
-#include "programs/ravik/program_main.h"
 #include "programs/ravik/standard_descriptors.h"
-#include "pc/text/cp932.h"
 #ifdef RAVIK_WINDOW
 #include "programs/ravik/window_module.h"
 #endif
@@ -112,32 +110,19 @@ int power_on(int argc, char* argv[])
                 font.get();
                 return attach_host();
             },
-        // For --help the program prints its usage text and ends; the help
-        // for the Linux program follows it.
-        .terminate =
-            [question, &last_words](std::uint8_t code) {
-                if (question == StartupQuestion::Help) {
-                    std::fputs(linux_help(), stdout);
-                }
-                if (!last_words.empty()) {
-                    std::fprintf(stderr, "%s\n", last_words.c_str());
-                }
-                std::exit(code);
-            },
     });
-    plug_in(&board);
 
-    // DOS passes the command line in the code page the program reads.  For
-    // --help the program runs without a text, so that it prints its usage.
-    const int argument_count = question == StartupQuestion::Help ? 1 : argc;
-    std::vector<std::string> words{argv[0]};
-    for (int i = 1; i < argument_count; ++i) {
-        words.push_back(text::argument_to_cp932(argv[i]));
+    // For --help the program runs without a text, so that it prints its
+    // usage text; the help for the Linux program follows it.
+    const std::vector<std::string> words(argv, argv + (question == StartupQuestion::Help ? 1 : argc));
+    const std::uint8_t status = run_program(board, CommandLine::from_locale(words)).value_or(EXIT_FAILURE);
+    if (question == StartupQuestion::Help) {
+        std::fputs(linux_help(), stdout);
     }
-    CommandLine command_line(std::move(words));
-
-    int status = program_main(command_line.argc(), command_line.argv());
-    board.exit(static_cast<std::uint8_t>(status));
+    if (!last_words.empty()) {
+        std::fprintf(stderr, "%s\n", last_words.c_str());
+    }
+    return status;
 }
 
 }  // namespace pc

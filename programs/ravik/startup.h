@@ -4,8 +4,7 @@
 
 namespace pc {
 
-// Does not return when the program ends through DOS; returns non-zero when
-// the PC cannot start.
+// The program's exit status, or the start-up's own for --version.
 int power_on(int argc, char* argv[]);
 
 }  // namespace pc

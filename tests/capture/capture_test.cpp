@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "pc/dosv/dosv_font.h"
-#include "pc/text/cp932.h"
+#include "pc/kernel/program.h"
 #include "pc/vga/frame.h"
 #include "tests/capture/decoded.h"
 #include "tests/sign/sign_machine.h"
@@ -118,7 +118,7 @@ std::map<long, Picture> scanouts(const std::vector<std::string>& sign_arguments,
             pictures[step] = Picture{frame.width, frame.height, frame.rgb};
         }
         if (pictures.size() == steps.size()) {
-            throw ravik_test::ProgramExit{0};
+            machine.pc().switch_off();
         }
     };
     bool first_request = true;
@@ -133,15 +133,9 @@ std::map<long, Picture> scanouts(const std::vector<std::string>& sign_arguments,
     machine.on_pause([&] { take(++step); });
     // The texts here are UTF-8, as ravik-capture is run with them.
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    std::vector<std::string> words;
-    for (const std::string& a : sign_arguments) {
-        words.push_back(pc::text::argument_to_cp932(a));
-    }
-    if (words.size() == 1) {
-        machine.run({words[0]});
-    } else {
-        machine.run({words[0], words[1]});
-    }
+    std::vector<std::string> words{"ravik"};
+    words.insert(words.end(), sign_arguments.begin(), sign_arguments.end());
+    pc::run_program(machine.pc(), pc::CommandLine::from_locale(words));
     return pictures;
 }
 

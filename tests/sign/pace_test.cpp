@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 TEST(Pace, AWaitCountsFromTheEndOfTheLastUnlessThatIsLongPast)
 {
     pc::VirtualClock clock;
-    pc::Pc board(pc::Pc::Devices{.clock = &clock, .font = {}, .console = nullptr, .attach_host = {}, .terminate = {}});
+    pc::Pc board(pc::Pc::Devices{.clock = &clock, .font = {}, .console = nullptr, .attach_host = {}});
     board.wait(20000);
     EXPECT_EQ(clock.now(), 20ms);
 

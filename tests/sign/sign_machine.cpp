@@ -5,8 +5,7 @@
 
 #include <cstring>
 
-#include "programs/ravik/command_line.h"
-#include "programs/ravik/program_main.h"
+#include "pc/kernel/program.h"
 #include "pc/vga/frame.h"
 
 namespace ravik_test {
@@ -71,9 +70,10 @@ SignMachine::SignMachine()
             ++hosts_attached_;
             return std::make_unique<ScriptedHost>(*this);
         },
-        .terminate = [](std::uint8_t code) { throw ProgramExit{code}; },
     });
+    // For the tests that call the sign's procedures themselves.
     pc::plug_in(pc_.get());
+    pc::load_program();
 }
 
 SignMachine::~SignMachine()
@@ -85,17 +85,11 @@ SignMachine::~SignMachine()
     }
 }
 
-std::uint8_t SignMachine::run(std::initializer_list<std::string> arguments)
+std::optional<std::uint8_t> SignMachine::run(std::initializer_list<std::string> arguments)
 {
     std::vector<std::string> words{"RAVIK.EXE"};
     words.insert(words.end(), arguments);
-    pc::CommandLine command_line(std::move(words));
-    try {
-        program_main(command_line.argc(), command_line.argv());
-    } catch (const ProgramExit& e) {
-        return e.code;
-    }
-    return 0xFF;
+    return pc::run_program(*pc_, pc::CommandLine(std::move(words)));
 }
 
 std::string SignMachine::standard_output()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,6 @@ namespace ravik_test {
 
 using namespace std::chrono_literals;
 
-// What the PC's terminate does in a test: unwinds back to run().
-struct ProgramExit {
-    std::uint8_t code;
-};
-
 struct ScriptedKey {
     pc::Clock::duration at;          // typed at this virtual time
     std::vector<std::uint8_t> codes; // as DOS direct console input returns them
@@ -35,9 +31,10 @@ public:
     SignMachine();
     ~SignMachine();
 
-    // Runs the sign's main with these arguments (argv[0] added) until it
-    // exits; returns its exit code.
-    std::uint8_t run(std::initializer_list<std::string> arguments);
+    // Runs the sign with these arguments (CP932; argv[0] added) until it
+    // exits; returns its exit code, or nothing when the test switched the
+    // PC off first.
+    std::optional<std::uint8_t> run(std::initializer_list<std::string> arguments);
 
     pc::Pc& pc() { return *pc_; }
     pc::VirtualClock& clock() { return clock_; }
@@ -46,7 +43,8 @@ public:
     // Called at every pause the sign takes, with the virtual time it began.
     void on_pause(std::function<void()> observer) { pause_observer_ = std::move(observer); }
     // The font: by default every code gets a pattern made from the code.
-    std::function<bool(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t*)> font;
+    using Font = std::function<bool(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t*)>;
+    Font font;
 
     const std::vector<std::uint16_t>& font_requests() const { return font_requests_; }
     int hosts_attached() const { return hosts_attached_; }
