@@ -7,22 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "pc/kernel/console_output.h"
+
 namespace pc {
 
-class Console {
+class Console final : public ConsoleOutput {
 public:
     // fd: where standard output goes.  Whether it is a terminal is decided
     // here, once.
     explicit Console(int fd);
-    ~Console();
+    ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    void write(std::string_view bytes);
-    // Writes what is gathered, but for half a character at the end.
-    void flush();
-    // Writes everything, at exit.
-    void finish();
+    void write(std::string_view bytes) override;
+    void flush() override;
+    void finish() override;
 
 private:
     int fd_ = -1;
