@@ -19,12 +19,14 @@ if(RAVIK_NODE_MODULES)
 endif()
 find_program(RAVIK_NODE NAMES node nodejs REQUIRED)
 
-# Small before fast: every byte of the module is fetched on a first visit.
-# Exceptions are the JavaScript kind: a run of the program ends by one
-# (pc/kernel/program.h), and only these pass through Asyncify's pauses.
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-Os -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-add_compile_options(-fexceptions)
+# -O2, and link-time optimisation for all but the program image's objects
+# (which must stay plain objects): it brings the machine wrappers into the
+# panel's column step, as on Linux.  Exceptions are the JavaScript kind: a
+# run of the program ends by one (pc/kernel/program.h), and only these pass
+# through Asyncify's pauses.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+add_compile_options(-fexceptions "$<$<NOT:$<IN_LIST:$<TARGET_PROPERTY:NAME>,ravik_sign_image_objects;ravik_sign_stateless_check>>:-flto>")
 add_link_options(-fexceptions)
 
 # --- Host tools -------------------------------------------------------------
@@ -95,6 +97,15 @@ target_link_libraries(ravik_on_pc INTERFACE pc_program ravik_sign ravik_machine_
 # --- The page ----------------------------------------------------------------
 set(RAVIK_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 add_subdirectory(programs/web)
+
+if(RAVIK_BUILD_BENCHMARKS)
+    add_executable(page_step bench/page_step.cpp)
+    target_link_libraries(page_step PRIVATE ravik_on_pc pc_web)
+    target_link_options(page_step PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1
+        "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/bench/page_step_node.js")
+    set_target_properties(page_step PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/bench/page_step_node.js)
+endif()
 
 if(RAVIK_BUILD_TESTS)
     enable_testing()

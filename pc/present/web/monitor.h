@@ -22,8 +22,9 @@ public:
 private:
     void draw(const Frame& frame, bool whole);
 
-    // The canvas's pixels as RGBA, four bytes a pixel.
-    std::vector<std::uint8_t> rgba_;
+    // The canvas's pixels, each its red, green, blue and alpha bytes in
+    // memory order: a little-endian word, as WebAssembly's always are.
+    std::vector<std::uint32_t> rgba_;
 };
 
 }  // namespace pc::web

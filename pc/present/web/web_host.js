@@ -5,33 +5,40 @@
 mergeInto(LibraryManager.library, {
   ravik_page_show: function(rgba, width, height, first, rows) {
     var canvas = Module['canvas'];
-    if (canvas.width !== width || canvas.height !== height) {
+    var picture = canvas.ravikPicture;
+    // The picture is the module's own memory, which never moves (it does
+    // not grow): one ImageData over it serves every frame of a size.
+    if (!picture || picture.data.byteOffset !== rgba || picture.width !== width || picture.height !== height) {
       canvas.width = width;
       canvas.height = height;
+      // Opaque, and handed to the screen without waiting for the page's
+      // next frame: half the browser's work for each picture.
+      canvas.ravikContext = canvas.getContext('2d', {alpha: false, desynchronized: true});
+      picture = canvas.ravikPicture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                                   width, height);
       if (Module['onResize']) Module['onResize']();
     }
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba + first * width * 4, rows * width * 4);
-    canvas.getContext('2d').putImageData(new ImageData(bytes, width, rows), 0, first);
+    canvas.ravikContext.putImageData(picture, 0, 0, 0, first, width, rows);
   },
 
   ravik_page_sleep__deps: ['$Asyncify'],
   ravik_page_sleep: function(milliseconds) {
+    if (!Module['wakesWhenShown']) {
+      document.addEventListener('visibilitychange', function() {
+        if (!document.hidden && Module['wake']) Module['wake']();
+      });
+      Module['wakesWhenShown'] = true;
+    }
     Asyncify.handleSleep(function(wakeUp) {
       var timer = null;
-      function wake() {
+      Module['wake'] = function() {
         if (timer !== null) clearTimeout(timer);
-        document.removeEventListener('visibilitychange', shown);
         Module['wake'] = null;
         wakeUp();
-      }
-      function shown() {
-        if (!document.hidden) wake();
-      }
+      };
       // Hidden, the page sets no timer at all and the pause lasts until it
       // is shown again: a hidden sign takes no steps and no time of a core.
-      if (!document.hidden) timer = setTimeout(wake, milliseconds);
-      document.addEventListener('visibilitychange', shown);
-      Module['wake'] = wake;
+      if (!document.hidden) timer = setTimeout(Module['wake'], milliseconds);
     });
   },
 
@@ -47,7 +54,7 @@ mergeInto(LibraryManager.library, {
   },
 
   ravik_page_steps: function(steps) {
-    Module['canvas'].dataset.steps = steps;
+    Module['canvas'].setAttribute('data-steps', steps);
   },
 
   ravik_page_print: function(utf8, length) {

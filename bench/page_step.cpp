@@ -1,0 +1,106 @@
+// Figures for the page's hot path in WebAssembly, under node (prints them;
+// not a test): one column step of the sign through the VGA model, one
+// scanout of the panel after a step, the web monitor's conversion of that
+// scanout to the canvas's pixels, and the whole sign at /w0 on a virtual
+// clock.  Built by the Emscripten build: node build-web/bench/page_step.js
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "glyphs/glyph_table.h"
+#include "machine/services.h"
+#include "panel/led_panel.h"
+#include "pc/clock.h"
+#include "pc/host/null_host.h"
+#include "pc/kernel/program.h"
+#include "pc/pc.h"
+#include "pc/present/web/monitor.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Every other dot lit, so that the shift moves real data.
+bool checker_font(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t* d)
+{
+    for (int i = 0; i < 32; ++i) {
+        d[i] = (i / 2) % 2 == 0 ? 0xAA : 0x55;
+    }
+    return true;
+}
+
+void column_step(std::uint8_t& column)
+{
+    for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
+        draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
+    }
+    shift_panel_left();
+    column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
+}
+
+template <typename F>
+double ns_each(int times, F&& f)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < times; ++i) {
+        f();
+    }
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / times;
+}
+
+}  // namespace
+
+int main()
+{
+    pc::VirtualClock clock;
+    pc::Pc board(pc::Pc::Devices{
+        .clock = &clock,
+        .font = checker_font,
+        .console = nullptr,
+        .attach_host = [] { return std::make_unique<pc::NullHost>(); },
+    });
+    pc::plug_in(&board);
+    pc::load_program();
+    set_video_mode(VIDEO_MODE_PANEL);
+    init_panel();
+    load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
+
+    constexpr int STEPS = 20000;
+    std::uint8_t column = 0;
+    column_step(column);
+    std::printf("one column step: %.1f us\n", ns_each(STEPS, [&] { column_step(column); }) / 1000);
+
+    pc::Frame frame;
+    frame.wants_rgb = false;
+    board.vga().scanout(frame);
+    std::printf("one scanout after a step: %.1f us\n", ns_each(STEPS / 10, [&] {
+                    column_step(column);
+                    board.vga().scanout(frame);
+                }) / 1000 - 0);
+    pc::web::Monitor monitor;
+    std::printf("one step, scanout and canvas pixels: %.1f us\n", ns_each(STEPS / 10, [&] {
+                    column_step(column);
+                    board.vga().scanout(frame);
+                    monitor.show(frame);
+                }) / 1000);
+
+    // The whole sign, from its start, until it has taken the steps.
+    long steps = 0;
+    pc::Pc sign(pc::Pc::Devices{
+        .clock = &clock,
+        .font = checker_font,
+        .console = nullptr,
+        .attach_host = [] { return std::make_unique<pc::NullHost>(); },
+    });
+    sign.watch_waits([&](std::uint32_t) {
+        if (++steps == STEPS) {
+            sign.switch_off();
+        }
+    });
+    const auto start = Clock::now();
+    pc::run_program(sign, pc::CommandLine({"RAVIK.EXE", "\x82\xA0\x82\xA2", "/w0"}));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::printf("the sign at /w0, virtual clock: %.0f steps/s\n", STEPS / seconds);
+    return 0;
+}
