@@ -12,7 +12,7 @@
 #include "machine/services.h"
 #include "panel/led_panel.h"
 #include "pc/clock.h"
-#include "pc/host/null_host.h"
+#include "pc/host/headless_host.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
 #include "pc/present/web/monitor.h"
@@ -58,7 +58,7 @@ int main()
         .clock = &clock,
         .font = checker_font,
         .console = nullptr,
-        .attach_host = [] { return std::make_unique<pc::NullHost>(); },
+        .attach_host = [] { return std::make_unique<pc::HeadlessHost>(); },
     });
     pc::plug_in(&board);
     pc::load_program();
@@ -91,7 +91,7 @@ int main()
         .clock = &clock,
         .font = checker_font,
         .console = nullptr,
-        .attach_host = [] { return std::make_unique<pc::NullHost>(); },
+        .attach_host = [] { return std::make_unique<pc::HeadlessHost>(); },
     });
     sign.watch_waits([&](std::uint32_t) {
         if (++steps == STEPS) {

@@ -17,7 +17,7 @@
 #include "machine/services.h"
 #include "panel/led_panel.h"
 #include "pc/clock.h"
-#include "pc/host/null_host.h"
+#include "pc/host/headless_host.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
 #include "pc/present/terminal/cell_picture.h"
@@ -56,7 +56,7 @@ std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_p
 // glyph loaded; no screen.
 std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
 {
-    auto board = make_board(clock, [] { return std::make_unique<pc::NullHost>(); });
+    auto board = make_board(clock, [] { return std::make_unique<pc::HeadlessHost>(); });
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
@@ -160,12 +160,14 @@ BENCHMARK(BM_TerminalFrameEncode)->Args({80, 25})->Args({160, 24})->Args({240, 7
 // A monitor (none, a window or the terminal) with the benchmark's own keys
 // in front of it: every call goes to the monitor, so the PC scans out and
 // presents as it would for that monitor alone; a benchmark host overrides
-// read_key, still polling the monitor so that its events are handled.
+// read_key, and drops the keys typed on the monitor, still taking them so
+// that the monitor handles its events at every poll.
 class ForwardingHost : public pc::Host {
 public:
     explicit ForwardingHost(std::unique_ptr<pc::Host> monitor) : monitor_(std::move(monitor)) {}
     void present(const pc::Frame& frame) override { monitor_->present(frame); }
     void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
+    void take_keys(pc::KeyBuffer& keys) override { monitor_->take_keys(keys); }
     std::optional<std::uint8_t> read_key() override { return monitor_->read_key(); }
     bool has_screen() const override { return monitor_->has_screen(); }
     bool reads_rgb() const override { return monitor_->reads_rgb(); }
@@ -185,6 +187,11 @@ public:
     PeriodHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, pc::Clock::duration run_for)
         : ForwardingHost(std::move(monitor)), clock_(clock), run_for_(run_for)
     {
+    }
+    void take_keys(pc::KeyBuffer&) override
+    {
+        pc::KeyBuffer typed_on_monitor;
+        ForwardingHost::take_keys(typed_on_monitor);
     }
     std::optional<std::uint8_t> read_key() override
     {
@@ -247,7 +254,7 @@ void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::
 
 void BM_StepRateHeadless(benchmark::State& state)
 {
-    step_rate(state, [] { return std::make_unique<pc::NullHost>(); });
+    step_rate(state, [] { return std::make_unique<pc::HeadlessHost>(); });
 }
 BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -275,7 +282,7 @@ void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc
 
 void BM_StepPeriodHeadless(benchmark::State& state)
 {
-    step_period(state, [] { return std::make_unique<pc::NullHost>(); });
+    step_period(state, [] { return std::make_unique<pc::HeadlessHost>(); });
 }
 BENCHMARK(BM_StepPeriodHeadless)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -78,7 +78,7 @@ target_include_directories(ravik_sign INTERFACE ${PROJECT_SOURCE_DIR})
 # --- The emulated PC ---------------------------------------------------------
 add_subdirectory(pc/vga)
 add_subdirectory(pc/bios)
-add_library(pc_core STATIC pc/pc.cpp)
+add_library(pc_core STATIC pc/pc.cpp pc/host/stdin_bytes.cpp)
 target_include_directories(pc_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(pc_core PUBLIC pc_vga pc_bios)
 add_library(pc_program STATIC pc/kernel/command_line.cpp pc/kernel/program.cpp pc/kernel/program_image.cpp)

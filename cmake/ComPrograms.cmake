@@ -12,8 +12,8 @@
 set(RAVIK_DOS_DIR ${CMAKE_BINARY_DIR}/dos)
 
 find_program(RAVIK_NASM nasm)
-find_program(RAVIK_CLANGXX NAMES clang++-14 clang++)
-find_program(RAVIK_LD_LLD NAMES ld.lld-14 ld.lld)
+find_program(RAVIK_CLANGXX clang++)
+find_program(RAVIK_LD_LLD ld.lld)
 
 if(RAVIK_NASM AND RAVIK_CLANGXX AND RAVIK_LD_LLD)
     set(RAVIK_DOS ON)

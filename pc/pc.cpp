@@ -110,7 +110,7 @@ void Pc::wait(std::uint32_t microseconds)
     }
     for (;;) {
         refresh_screen();
-        if (host_ && host_->quit_requested()) {
+        if (host_ && quit_requested()) {
             exit(0);
         }
         if (clock.now() >= deadline) {
@@ -124,6 +124,7 @@ void Pc::wait(std::uint32_t microseconds)
         }
         if (host_) {
             host_->wait(clock, until);
+            host_->take_keys(keys_);
         } else {
             clock.sleep_until(until);
         }
@@ -137,8 +138,12 @@ std::uint8_t Pc::direct_console_input()
     }
     Host& h = host();
     refresh_screen();
-    if (h.quit_requested()) {
+    h.take_keys(keys_);
+    if (quit_requested()) {
         exit(0);
+    }
+    if (const auto code = keys_.next()) {
+        return *code;
     }
     return h.read_key().value_or(0);
 }
@@ -162,6 +167,8 @@ void Pc::exit(std::uint8_t code)
 }
 
 void Pc::switch_off() { throw RunEnded{std::nullopt}; }
+
+bool Pc::quit_requested() const { return keys_.second_ctrl_c() || host_->quit_requested(); }
 
 Host& Pc::host()
 {

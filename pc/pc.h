@@ -6,7 +6,9 @@
 // program calls anyway: the BIOS wait and the console poll present a new
 // scanout when the VGA changed, no more often than the monitor refreshes,
 // and spend their pause waiting on host events, so that a window keeps
-// redrawing and answering its close button during a long pause.
+// redrawing and answering its close button during a long pause.  The keys
+// typed enter the PC's key buffer after every such wait and at every poll,
+// so that a second Ctrl+C ends a program however long it pauses.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 
 #include "pc/clock.h"
 #include "pc/host/host.h"
+#include "pc/host/key_buffer.h"
 #include "pc/vga/frame.h"
 #include "pc/vga/vga.h"
 
@@ -90,11 +93,14 @@ public:
 private:
     Host& host();
     void refresh_screen();
+    // A second Ctrl+C, or the host's own way to end the program at once.
+    bool quit_requested() const;
 
     Devices devices_;
     std::function<void(std::uint32_t)> wait_watcher_;
     Vga vga_;
     std::unique_ptr<Host> host_;
+    KeyBuffer keys_;
     Frame frame_;
     std::uint64_t presented_generation_ = 0;
     bool presented_once_ = false;

@@ -1,15 +1,34 @@
-// No monitor at all: the VGA runs, nothing is drawn, and console input is
-// standard input as it stands, a file or a pipe.
+// No monitor at all: the VGA runs and nothing is drawn.  Console input is
+// standard input as it stands, a file or a pipe, or nothing ever, so that
+// a program runs on until something outside ends it.  Waits sleep on the
+// clock they are given: a real one for the program and a benchmark, a
+// virtual one for a recording.
 #pragma once
 
-#include <memory>
+#include <cstdint>
+#include <optional>
 
 #include "pc/host/host.h"
+#include "pc/host/stdin_bytes.h"
 
 namespace pc {
 
-// Keys are the bytes of fd, the next one at each poll; at its end, none
-// ever again.
-std::unique_ptr<Host> make_headless_host(int fd);
+class HeadlessHost final : public Host {
+public:
+    // No key ever comes.
+    HeadlessHost() = default;
+    // Keys are the bytes of fd, the next one at each poll; at its end, none
+    // ever again.
+    explicit HeadlessHost(int fd) : input_(fd) {}
+
+    bool has_screen() const override { return false; }
+    void present(const Frame&) override {}
+    void wait(Clock& clock, Clock::duration deadline) override { clock.sleep_until(deadline); }
+    std::optional<std::uint8_t> read_key() override { return input_ ? input_->next() : std::nullopt; }
+    void restore() override {}
+
+private:
+    std::optional<StdinBytes> input_;
+};
 
 }  // namespace pc

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "pc/clock.h"
+#include "pc/host/key_buffer.h"
 #include "pc/vga/frame.h"
 
 namespace pc {
@@ -25,10 +26,16 @@ public:
     // Returns early on an event; never spins.
     virtual void wait(Clock& clock, Clock::duration deadline) = 0;
 
-    // The next code of DOS console input, if one waits: characters as their
-    // code, an extended key as 0 and then its scan code at the next call.
-    // Never blocks.
-    virtual std::optional<std::uint8_t> read_key() = 0;
+    // Hands over the keys typed on the host since the last call, in order.
+    // The PC calls it after every wait and at every console poll, so that a
+    // key counts when it is typed, not only once the program reads it.
+    // Never blocks; a host without a keyboard has none.
+    virtual void take_keys(KeyBuffer&) {}
+
+    // Console input that is read only when the program asks for it, as DOS
+    // reads standard input redirected from a file or a pipe: the next code,
+    // looked for at a console poll once no typed key waits.  Never blocks.
+    virtual std::optional<std::uint8_t> read_key() { return std::nullopt; }
 
     // False for a host that shows nothing: the PC then never scans out.
     virtual bool has_screen() const { return true; }
@@ -40,8 +47,9 @@ public:
     // How often the host's display refreshes: the PC presents no more often.
     virtual Clock::duration frame_interval() const { return std::chrono::nanoseconds(1'000'000'000 / 60); }
 
-    // The user asked to end the program at once (the window's close
-    // button, a second Ctrl+C): the PC ends it with status 0.
+    // The user asked the host to end the program at once (the window's
+    // close button): the PC ends it with status 0, as it does by itself at
+    // a second Ctrl+C on any host.
     virtual bool quit_requested() const { return false; }
 
     // Puts the host's screen and input back as they were before the PC

@@ -13,6 +13,7 @@
 #include "programs/ravik-capture/capture_options.h"
 #include "programs/ravik-capture/output_file.h"
 #include "programs/ravik-capture/sign_recorder.h"
+#include "ravik_version.h"
 
 namespace {
 

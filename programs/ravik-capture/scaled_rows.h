@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/present/nearest_scale.h"
 #include "programs/ravik-capture/picture.h"
 
 namespace capture {
@@ -13,6 +14,7 @@ class ScaledRows {
 public:
     ScaledRows(const IndexedPicture& picture, const Area& area, int scale)
         : picture_(picture), area_(area), scale_(scale),
+          widen_(area.width, area.height, area.width * scale, area.height * scale),
           line_(scale == 1 ? 0 : static_cast<std::size_t>(area.width) * static_cast<std::size_t>(scale))
     {
     }
@@ -23,18 +25,14 @@ public:
     // Row y of the scaled area; valid until the next call.
     const std::uint8_t* row(int y)
     {
-        if (scale_ == 1) {
-            return picture_.row(area_.y + y) + area_.x;
-        }
+        // A whole scale: target row y shows source row y / scale.
         const int source = y / scale_;
+        const std::uint8_t* from = picture_.row(area_.y + source) + area_.x;
+        if (scale_ == 1) {
+            return from;
+        }
         if (source != widened_) {
-            const std::uint8_t* from = picture_.row(area_.y + source) + area_.x;
-            std::uint8_t* to = line_.data();
-            for (int x = 0; x < area_.width; ++x) {
-                for (int k = 0; k < scale_; ++k) {
-                    *to++ = from[x];
-                }
-            }
+            widen_.scale_line(from, line_.data());
             widened_ = source;
         }
         return line_.data();
@@ -44,6 +42,7 @@ private:
     const IndexedPicture& picture_;
     Area area_;
     int scale_;
+    pc::NearestScale<std::uint8_t> widen_;
     std::vector<std::uint8_t> line_;
     int widened_ = -1;
 };

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "pc/clock.h"
-#include "pc/host/null_host.h"
+#include "pc/host/headless_host.h"
 #include "pc/kernel/program.h"
 
 namespace capture {
@@ -39,7 +39,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         .console = nullptr,
         // No keyboard: the sign never sees a key, so it scrolls until the
         // recorder has what it needs.
-        .attach_host = [] { return std::make_unique<pc::NullHost>(); },
+        .attach_host = [] { return std::make_unique<pc::HeadlessHost>(); },
     });
     bool enough = false;
     const auto look = [&](const Step& step) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ravik_version.h"
+
 namespace pc {
 
 namespace {

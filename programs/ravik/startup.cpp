@@ -42,7 +42,7 @@ std::unique_ptr<Host> attach_host()
     if (isatty(STDIN_FILENO)) {
         return make_terminal_keyboard_host();
     }
-    return make_headless_host(STDIN_FILENO);
+    return std::make_unique<HeadlessHost>(STDIN_FILENO);
 }
 
 // The font ROM, looked for once the program leaves its usage text (at its

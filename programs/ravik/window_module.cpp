@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pc/present/window/desktop_named.h"
+#include "pc/present/window/named_desktops.h"
 
 namespace pc {
 
@@ -18,7 +18,8 @@ constexpr char ENTRY[] = "ravik_open_window_host";
 
 std::unique_ptr<Host> open_window_module()
 {
-    if (!desktop_named()) {
+    const NamedDesktops desktops = named_desktops();
+    if (!desktops.any()) {
         return nullptr;
     }
     // Beside the program in the build tree; where the install puts it,
@@ -35,9 +36,9 @@ std::unique_ptr<Host> open_window_module()
         if (module == nullptr) {
             continue;
         }
-        using Open = Host* (*)();
+        using Open = Host* (*)(const NamedDesktops*);
         if (auto open = reinterpret_cast<Open>(::dlsym(module, ENTRY))) {
-            return std::unique_ptr<Host>(open());
+            return std::unique_ptr<Host>(open(&desktops));
         }
         ::dlclose(module);
     }

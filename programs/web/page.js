@@ -12,7 +12,7 @@
   // How a run left the page (programs/web/startup.cpp).
   var PRINTED = 0, HELD = 2;
   // ravik_key's flags.
-  var SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8, TAKEN = 1, TOGGLES_FULLSCREEN = 2;
+  var SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8, REPEAT = 16, TAKEN = 1, TOGGLES_FULLSCREEN = 2;
   // A monitor shows every mode on the same 4:3 tube.
   var ASPECT = 3 / 4;
 
@@ -70,7 +70,7 @@
 
   document.addEventListener('keydown', function(event) {
     var flags = (event.shiftKey ? SHIFT : 0) | (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0) |
-        (event.getModifierState && event.getModifierState('AltGraph') ? ALT_GRAPH : 0);
+        (event.getModifierState && event.getModifierState('AltGraph') ? ALT_GRAPH : 0) | (event.repeat ? REPEAT : 0);
     if (event.key === 'Enter' && event.altKey) {
       event.preventDefault();
       toggleFullscreen();

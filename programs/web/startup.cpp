@@ -31,7 +31,7 @@ enum class Outcome : int {
 };
 
 // Flags of a key event, as the page's script passes them.
-enum : int { SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8 };
+enum : int { SHIFT = 1, CTRL = 2, ALT = 4, ALT_GRAPH = 8, REPEAT = 16 };
 // What became of one, for the page's script.
 enum : int { TAKEN = 1, TOGGLES_FULLSCREEN = 2 };
 
@@ -130,9 +130,9 @@ EMSCRIPTEN_KEEPALIVE int ravik_run(const char* query)
     return static_cast<int>(web::run_live(command_line));
 }
 
-// A key event of the page (KeyboardEvent's key and code, and its
-// modifiers); says whether the PC took it and whether it toggles full
-// screen.
+// A key event of the page (KeyboardEvent's key and code, its modifiers and
+// whether it repeats a key held down); says whether the PC took it and
+// whether it toggles full screen.
 EMSCRIPTEN_KEEPALIVE int ravik_key(const char* key, const char* code, int modifiers)
 {
     const pc::web::KeyDown down = web::keyboard().press(key, code,
@@ -141,7 +141,8 @@ EMSCRIPTEN_KEEPALIVE int ravik_key(const char* key, const char* code, int modifi
                                                             .ctrl = (modifiers & web::CTRL) != 0,
                                                             .alt = (modifiers & web::ALT) != 0,
                                                             .alt_graph = (modifiers & web::ALT_GRAPH) != 0,
-                                                        });
+                                                        },
+                                                        (modifiers & web::REPEAT) != 0);
     return (down.codes.empty() ? 0 : web::TAKEN) | (down.toggles_fullscreen ? web::TOGGLES_FULLSCREEN : 0);
 }
 }

@@ -4,11 +4,9 @@
 #include <png.h>
 #include <webp/demux.h>
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include "tests/support/files.h"
 
 namespace capture_test {
 
@@ -87,7 +85,7 @@ Animation read_gif(const std::string& path)
 Animation read_webp(const std::string& path)
 {
     Animation a;
-    const std::string bytes = file_bytes(path);
+    const std::string bytes = ravik_test::read_file(path);
     WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
     WebPAnimDecoderOptions options;
     WebPAnimDecoderOptionsInit(&options);
@@ -121,12 +119,6 @@ Animation read_webp(const std::string& path)
     }
     WebPAnimDecoderDelete(decoder);
     return a;
-}
-
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace capture_test

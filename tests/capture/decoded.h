@@ -26,6 +26,4 @@ Picture read_png(const std::string& path);   // libpng's simplified reader
 Animation read_gif(const std::string& path); // giflib's DGifSlurp
 Animation read_webp(const std::string& path);  // libwebp's animation decoder
 
-std::string file_bytes(const std::string& path);
-
 }  // namespace capture_test

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "dosbox_session.h"
+#include "tests/support/built_programs.h"
 
 namespace dosbox {
 
 inline void put_programs(Drive& drive, std::initializer_list<const char*> names)
 {
     for (const char* name : names) {
-        drive.put(std::filesystem::path(RAVIK_DOS_DIR) / name, name);
+        drive.put(ravik_test::dos_programs() / name, name);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
+
 namespace dosbox {
 
 // Empty when DOSBox can run here; otherwise the reason, for GTEST_SKIP().
@@ -19,7 +21,6 @@ std::string unavailable_reason();
 class Drive {
 public:
     Drive();
-    ~Drive();
     Drive(const Drive&) = delete;
     Drive& operator=(const Drive&) = delete;
 
@@ -34,14 +35,15 @@ public:
 private:
     std::filesystem::path host_path(const std::string& dos_name) const;
 
-    std::filesystem::path root_;
+    ravik_test::TempFolder root_{"dosbox"};
     std::filesystem::path path_;
 };
 
-// Runs DOSBox headless (SDL dummy drivers, wrapped in timeout) with C: =
-// drive and the given autoexec lines after the mount; ends with `exit`.
-// A batch file among them must be started with CALL, or DOSBox's shell never
-// comes back to the `exit`.  Returns DOSBox's exit status (124 on timeout).
+// Runs DOSBox headless (SDL dummy drivers) with C: = drive and the given
+// autoexec lines after the mount; ends with `exit`.  A batch file among
+// them must be started with CALL, or DOSBox's shell never comes back to the
+// `exit`.  Returns DOSBox's exit status, -1 when it was killed at the time
+// limit, which fails the test.
 int run(const Drive& drive, const std::vector<std::string>& commands,
         std::chrono::seconds timeout = std::chrono::seconds(60));
 

@@ -13,7 +13,7 @@
 #include "tests/dosbox/dos_programs.h"
 #include "tests/dosbox/vga_dump_compare.h"
 #include "tests/dosbox/vga_script_runner.h"
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 namespace {
 

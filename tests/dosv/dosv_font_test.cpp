@@ -2,19 +2,17 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "pc/dosv/dosv_font.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace pc {
 namespace {
@@ -68,14 +66,6 @@ std::optional<Pattern> read(DosvFont& font, std::uint16_t code, std::uint8_t wid
         return std::nullopt;
     }
     return pattern;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // Shinonome's 12-dot gothic, from the same package as the 16-dot one.
@@ -376,13 +366,12 @@ TEST(DosvFontFiles, EachFontIsReadOnlyForItsOwnCharacters)
 TEST(DosvFontFiles, ADamagedFileIsReportedWithItsPackage)
 {
     const FontFiles installed = find_font_files();
-    const fs::path folder = fs::temp_directory_path() / ("ravik-fonts-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const ravik_test::TempFolder folder("fonts");
     const auto write = [&folder](const std::string& name, const std::string& bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
+        ravik_test::write_file(folder / name, bytes);
         return (folder / name).string();
     };
-    const std::string jis_bytes = read_bytes(installed.jis_x0208);
+    const std::string jis_bytes = ravik_test::read_file(installed.jis_x0208);
     struct Case {
         const char* name;
         std::string path;
@@ -396,7 +385,7 @@ TEST(DosvFontFiles, ADamagedFileIsReportedWithItsPackage)
         {"gzip without its trailer", write("trailer.pcf.gz", jis_bytes.substr(0, jis_bytes.size() - 8)), true},
         {"gzip with a damaged byte", write("flipped.pcf.gz", jis_bytes.substr(0, 200) + '\xFF' + jis_bytes.substr(201)),
          true},
-        {"no 16-dot strike", write("small.pcf.gz", read_bytes(find_12_dot_font())), true},
+        {"no 16-dot strike", write("small.pcf.gz", ravik_test::read_file(find_12_dot_font())), true},
         {"empty hex", write("empty.hex", ""), false},
         {"hex with only 8-dot glyphs", write("narrow.hex", "0041:0000000018242442427E424242420000\n"), false},
     };
@@ -408,7 +397,6 @@ TEST(DosvFontFiles, ADamagedFileIsReportedWithItsPackage)
         EXPECT_EQ(serve(font, c.bitmap ? 0x82A0 : 0xFB40, c.path, c.bitmap ? "xfonts-shinonome" : "unifont"),
                   Served::BROKEN);
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

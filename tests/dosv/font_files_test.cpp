@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "pc/dosv/dosv_font.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_folder.h"
 
 namespace pc {
 namespace {
@@ -19,17 +20,16 @@ class FontFolderTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() /
-                ("ravik-fonts-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
         for (const char* folder : {"early", "late", "unifont"}) {
             fs::create_directories(root_ / folder);
         }
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string folder(const char* name) const { return (root_ / name).string(); }
-    void put(const char* folder_name, const char* file_name) const { std::ofstream(root_ / folder_name / file_name) << "x"; }
+    void put(const char* folder_name, const char* file_name) const
+    {
+        ravik_test::write_file(root_ / folder_name / file_name, "x");
+    }
     FontFolders folders() const { return FontFolders{{folder("early"), folder("late")}, {folder("unifont")}}; }
 
     // The message of the FontMissing find_font_files throws, or nothing.
@@ -43,7 +43,7 @@ protected:
         return std::nullopt;
     }
 
-    fs::path root_;
+    const ravik_test::TempFolder root_{"fonts"};
 };
 
 TEST_F(FontFolderTree, FindsEachFileInTheFirstFolderThatHasIt)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 namespace {
 

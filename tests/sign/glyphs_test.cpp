@@ -5,7 +5,7 @@
 #include <string>
 
 #include "glyphs/glyph_table.h"
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // program ends, and the usage path.
 #include <gtest/gtest.h>
 
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/column_delay.h"
 #include "app/delay_option.h"
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 namespace {
 

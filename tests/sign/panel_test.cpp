@@ -6,7 +6,7 @@
 
 #include "machine/services.h"
 #include "panel/led_panel.h"
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 namespace {
 

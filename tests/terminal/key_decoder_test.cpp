@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/host/key_buffer.h"
 #include "pc/present/terminal/key_decoder.h"
 #include "pc/text/cp932.h"
 
@@ -110,16 +111,34 @@ TEST(KeyDecoder, CodesQueueUntilRead)
     EXPECT_EQ(drain(decoder), (Codes{'b', 0, 0x4B, 'c'}));
 }
 
+// The codes decoded, handed to the PC's key buffer as the terminal host
+// hands them over.
+void hand_over(KeyDecoder& decoder, KeyBuffer& keys)
+{
+    std::string codes;
+    for (int code : drain(decoder)) {
+        codes.push_back(static_cast<char>(code));
+    }
+    keys.press(codes);
+}
+
 // Ctrl+C is counted as it is typed, read or not; Ctrl+@ (00h 03h) is not
 // one.
 TEST(KeyDecoder, CountsCtrlC)
 {
     KeyDecoder decoder = make_decoder();
+    KeyBuffer keys;
     decoder.feed(std::string("a\x03\0", 3), 0ms);
-    EXPECT_EQ(decoder.ctrl_c_count(), 1);
-    EXPECT_EQ(drain(decoder), (Codes{'a', 0x03, 0, 0x03}));
+    hand_over(decoder, keys);
+    EXPECT_EQ(keys.ctrl_c_presses(), 1);
+    Codes read;
+    while (auto code = keys.next()) {
+        read.push_back(*code);
+    }
+    EXPECT_EQ(read, (Codes{'a', 0x03, 0, 0x03}));
     decoder.feed("\x1b[A\x03", 1ms);
-    EXPECT_EQ(decoder.ctrl_c_count(), 2);
+    hand_over(decoder, keys);
+    EXPECT_EQ(keys.ctrl_c_presses(), 2);
 }
 
 TEST(KeyDecoder, LocaleTextBecomesCp932OnceComplete)

@@ -1,8 +1,7 @@
 // The built program and the signals a terminal's user and the shell send:
 // whatever ends, stops or continues it, the terminal's modes (stty -a) and
 // its screen (alternate screen, cursor) are as they were before, and a job
-// in the background draws nothing.  Skipped when the program, tmux or bash
-// is missing.
+// in the background draws nothing.  Skipped when tmux or bash is missing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pc/clock.h"
-#include "pc/host/null_host.h"
+#include "pc/host/headless_host.h"
 #include "pc/kernel/console_output.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"

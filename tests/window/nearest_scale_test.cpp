@@ -1,4 +1,4 @@
-#include "pc/present/window/nearest_scale.h"
+#include "pc/present/nearest_scale.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using pc::window::NearestScale;
+using NearestScale = pc::NearestScale<std::uint32_t>;
 
 // Outside the rows a scale was asked for, and right of the target's width.
 constexpr std::uint32_t UNTOUCHED = 0xDEADBEEF;

@@ -30,16 +30,6 @@ using ravik_test::Picture;
 
 constexpr std::uint32_t BLACK = 0x000000;
 
-// The wall clock, as the PC's own gives it.
-class WallClock final : public pc::Clock {
-public:
-    duration now() const override { return std::chrono::steady_clock::now() - start_; }
-    void sleep_until(duration t) override { std::this_thread::sleep_until(start_ + t); }
-
-private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-
 // The EGA colours, so that the window has to keep every channel exact.
 constexpr std::array<std::uint32_t, 16> COLOURS{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
@@ -167,8 +157,8 @@ protected:
         return difference;
     }
 
-    // The codes read_key gives until count of them arrived (or time is up),
-    // and any that follow soon after.
+    // The codes the host hands over until count of them arrived (or time is
+    // up), and any that follow soon after.
     std::vector<int> read_keys(std::size_t count)
     {
         std::vector<int> codes;
@@ -182,7 +172,8 @@ protected:
             if (std::chrono::steady_clock::now() >= give_up) {
                 break;
             }
-            if (auto code = host_->read_key()) {
+            host_->take_keys(keys_);
+            if (auto code = keys_.next()) {
                 codes.push_back(*code);
             } else {
                 host_->wait(clock_, clock_.now() + 10ms);
@@ -192,8 +183,9 @@ protected:
     }
 
     std::unique_ptr<ravik_test::Xvfb> xvfb_;
-    WallClock clock_;
+    pc::RealClock clock_;
     std::unique_ptr<pc::Host> host_;
+    pc::KeyBuffer keys_;
     std::unique_ptr<ravik_test::XClient> client_;
     Window window_ = 0;
 };
@@ -328,6 +320,31 @@ TEST_F(WindowHost, KeysArriveAsDosConsoleCodesOncePerCall)
     EXPECT_EQ(read_keys(6), (std::vector<int>{0x83, 0x65, 0x83, 0x58, 0x83, 0x67}));
 }
 
+// A key held down repeats; Ctrl+C held down is still pressed once, and
+// only a second press ends the program.
+TEST_F(WindowHost, ACtrlCHeldDownIsPressedOnce)
+{
+    const auto ctrl_c = [](Uint8 repeat) {
+        SDL_Event down{};
+        down.key.type = SDL_KEYDOWN;
+        down.key.state = SDL_PRESSED;
+        down.key.repeat = repeat;
+        down.key.keysym = SDL_Keysym{SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL, 0};
+        return down;
+    };
+    for (Uint8 repeat : {0, 1, 1}) {
+        SDL_Event down = ctrl_c(repeat);
+        ASSERT_EQ(SDL_PushEvent(&down), 1);
+    }
+    EXPECT_EQ(read_keys(3), (std::vector<int>{0x03, 0x03, 0x03}));
+    EXPECT_EQ(keys_.ctrl_c_presses(), 1);
+
+    SDL_Event again = ctrl_c(0);
+    ASSERT_EQ(SDL_PushEvent(&again), 1);
+    EXPECT_EQ(read_keys(1), (std::vector<int>{0x03}));
+    EXPECT_TRUE(keys_.second_ctrl_c());
+}
+
 TEST_F(WindowHost, CloseButtonEndsALongWaitAtOnce)
 {
     host_->present(pattern(640, 480, 0));
@@ -389,7 +406,7 @@ TEST_F(WindowOnABusyServer, PresentsReturnAtOnceAndTheLatestPictureIsShownAfter)
         host_->present(picture);
         change(100, 105, 4);
         host_->present(picture);
-        host_->read_key();
+        host_->take_keys(keys_);
         host_->wait(clock_, clock_.now() + 50ms);
     });
     ASSERT_TRUE(returned) << "the PC waited for the X server";

@@ -1,18 +1,18 @@
 // The built program on a private X server, as a user meets it: the window
 // it opens, what the window shows, and the ways to end it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/built_programs.h"
+#include "tests/support/child_process.h"
+#include "tests/support/eventually.h"
 #include "x_display.h"
 
 namespace {
@@ -61,11 +61,6 @@ class WindowProgram : public testing::Test {
 protected:
     void SetUp() override
     {
-        const char* binary = std::getenv("RAVIK_BINARY");
-        if (binary == nullptr || ::access(binary, X_OK) != 0) {
-            GTEST_SKIP() << "the program is not built";
-        }
-        binary_ = binary;
         if (!xvfb_.running()) {
             GTEST_SKIP() << "Xvfb is not installed";
         }
@@ -73,62 +68,38 @@ protected:
         ASSERT_TRUE(client_->connected());
     }
 
-    void TearDown() override
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
     // Starts the program with the text テスト and a step, and finds its window.
     void start(const std::string& step)
     {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int null_fd = ::open("/dev/null", O_RDWR);
-            ::dup2(null_fd, STDIN_FILENO);
-            ::dup2(null_fd, STDOUT_FILENO);
-            ::unsetenv("LC_ALL");
-            ::setenv("LANG", "C.UTF-8", 1);
-            ::execl(binary_.c_str(), binary_.c_str(), "テスト", step.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ASSERT_GT(pid_, 0);
+        program_ = std::make_unique<ravik_test::Child>(ravik_test::Command{
+            .words = {ravik_test::ravik_program().string(), "テスト", step},
+            .set = {{"LANG", "C.UTF-8"}},
+            .unset = {"LC_ALL"},
+        });
         window_ = client_->find_window("ravik", 20s);
         ASSERT_NE(window_, 0u) << "no window";
     }
 
-    // The wait status once the program ended, or none within patience.
-    std::optional<int> ended(std::chrono::milliseconds patience)
-    {
-        const auto give_up = std::chrono::steady_clock::now() + patience;
-        do {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return status;
-            }
-            std::this_thread::sleep_for(10ms);
-        } while (std::chrono::steady_clock::now() < give_up);
-        return std::nullopt;
-    }
+    // How the program ended, or nothing when it still runs after patience.
+    std::optional<ravik_test::Outcome> ended(std::chrono::milliseconds patience) { return program_->wait(patience); }
 
+    // What still differs from the panel once it shows, or after 20 s.
     std::string panel_shown(int left, int right, Lit lit)
     {
         std::string difference;
-        const auto give_up = std::chrono::steady_clock::now() + 20s;
-        do {
-            std::this_thread::sleep_for(50ms);
-            difference = panel_difference(client_->grab(window_), left, right, lit);
-        } while (!difference.empty() && std::chrono::steady_clock::now() < give_up);
+        ravik_test::eventually(
+            [&] {
+                difference = panel_difference(client_->grab(window_), left, right, lit);
+                return difference.empty();
+            },
+            20s);
         return difference;
     }
 
-    std::string binary_;
     ravik_test::Xvfb xvfb_;
     std::unique_ptr<ravik_test::XClient> client_;
-    pid_t pid_ = -1;
+    // Killed, if it still runs, before the X server goes.
+    std::unique_ptr<ravik_test::Child> program_;
     Window window_ = 0;
 };
 
@@ -145,10 +116,10 @@ TEST_F(WindowProgram, ShowsThePanelAndEndsAfterAKey)
     }
     ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(), {"key", "x"}));
     // The key is read after the glyph that scrolls now, a third of a second.
-    const std::optional<int> status = ended(20s);
+    const std::optional<ravik_test::Outcome> status = ended(20s);
     ASSERT_TRUE(status.has_value()) << "still running after the key";
-    EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->status, 0);
 }
 
 TEST_F(WindowProgram, RedrawsAndClosesDuringALongPause)
@@ -160,10 +131,10 @@ TEST_F(WindowProgram, RedrawsAndClosesDuringALongPause)
     EXPECT_EQ(panel_shown(160, 1440, Lit::ANY), "");
 
     client_->ask_to_close(window_);
-    const std::optional<int> status = ended(20s);
+    const std::optional<ravik_test::Outcome> status = ended(20s);
     ASSERT_TRUE(status.has_value()) << "the close button did not end the pause";
-    EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->status, 0);
 }
 
 // Ctrl+C is a key that the program reads only after a step; the second one
@@ -178,10 +149,10 @@ TEST_F(WindowProgram, ASecondCtrlCEndsDuringALongPause)
     ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(), {"key", "ctrl+c"}));
     EXPECT_FALSE(ended(500ms).has_value()) << "the first Ctrl+C ended the pause";
     ASSERT_TRUE(ravik_test::xdotool(xvfb_.display(), {"key", "ctrl+c"}));
-    const std::optional<int> status = ended(20s);
+    const std::optional<ravik_test::Outcome> status = ended(20s);
     ASSERT_TRUE(status.has_value()) << "the second Ctrl+C did not end the pause";
-    EXPECT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->status, 0);
     EXPECT_EQ(client_->find_window("ravik", 0ms), 0u);
 }
 
@@ -191,11 +162,11 @@ TEST_F(WindowProgram, QuitSignalsCloseTheWindowAndEndTheProgramByTheSignal)
         SCOPED_TRACE(strsignal(signal));
         ASSERT_NO_FATAL_FAILURE(start(ENDLESS_STEP));
         ASSERT_EQ(panel_shown(0, 1280, Lit::ANY), "");
-        ::kill(pid_, signal);
-        const std::optional<int> status = ended(20s);
+        program_->send(signal);
+        const std::optional<ravik_test::Outcome> status = ended(20s);
         ASSERT_TRUE(status.has_value()) << "the signal did not end the pause";
-        EXPECT_TRUE(WIFSIGNALED(*status));
-        EXPECT_EQ(WTERMSIG(*status), signal);
+        EXPECT_FALSE(status->exited);
+        EXPECT_EQ(status->signal, signal);
         EXPECT_EQ(client_->find_window("ravik", 0ms), 0u);
     }
 }

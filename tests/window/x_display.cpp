@@ -2,10 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <thread>
@@ -13,17 +10,6 @@
 namespace ravik_test {
 
 namespace {
-
-// Child processes say nothing on the test's output.
-void silence()
-{
-    const int null_fd = ::open("/dev/null", O_RDWR);
-    if (null_fd >= 0) {
-        ::dup2(null_fd, STDIN_FILENO);
-        ::dup2(null_fd, STDOUT_FILENO);
-        ::dup2(null_fd, STDERR_FILENO);
-    }
-}
 
 // WM_NAME as it is stored: STRING, or UTF8_STRING when the program runs in
 // a UTF-8 locale (which XFetchName would not return).
@@ -82,59 +68,45 @@ int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 Xvfb::Xvfb(int depth_bits)
 {
-    int ready[2];
-    if (::pipe(ready) != 0) {
+    if (!installed("Xvfb")) {
         return;
     }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        ::close(ready[0]);
-        silence();
-        const std::string fd = std::to_string(ready[1]);
-        const std::string screen = "1600x1200x" + std::to_string(depth_bits);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(ready[1]);
-    // Xvfb writes its display number once it listens on it; a failed exec
-    // writes nothing.
-    std::string number;
-    char c = 0;
-    while (pid_ > 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') {
-        number.push_back(c);
-    }
-    ::close(ready[0]);
-    if (number.empty()) {
+    // Xvfb writes its display number on its standard output once it listens
+    // on it.
+    server_ = std::make_unique<Child>(Command{
+        .words = {"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x" + std::to_string(depth_bits), "-nolisten",
+                  "tcp"},
+        .discard_errors = true,
+    });
+    if (!server_->read_until("\n", std::chrono::seconds(30))) {
         return;
     }
-    display_ = ":" + number;
+    display_ = ":" + server_->output().substr(0, server_->output().find('\n'));
     ::setenv("DISPLAY", display_.c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
 }
 
 Xvfb::~Xvfb()
 {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGTERM);
+    if (server_) {
+        server_->send(SIGTERM);
         // A paused server would never get to end.
-        ::kill(pid_, SIGCONT);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
+        server_->send(SIGCONT);
+        server_->wait(std::chrono::seconds(10));
     }
 }
 
 void Xvfb::pause()
 {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGSTOP);
+    if (server_) {
+        server_->send(SIGSTOP);
     }
 }
 
 void Xvfb::resume()
 {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGCONT);
+    if (server_) {
+        server_->send(SIGCONT);
     }
 }
 
@@ -248,21 +220,13 @@ void XClient::ask_to_close(Window window)
 
 bool xdotool(const std::string& display, const std::vector<std::string>& arguments)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        silence();
-        ::setenv("DISPLAY", display.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>("xdotool"));
-        for (const std::string& a : arguments) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execvp("xdotool", argv.data());
-        ::_exit(127);
+    if (!installed("xdotool")) {
+        return false;
     }
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::vector<std::string> words{"xdotool"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    const Outcome o = run({.words = words, .set = {{"DISPLAY", display}}});
+    return o.exited && o.status == 0;
 }
 
 std::string display_without_server()

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <X11/Xlib.h>
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace ravik_test {
 
@@ -30,7 +32,7 @@ public:
     void resume();
 
 private:
-    pid_t pid_ = -1;
+    std::unique_ptr<Child> server_;
     std::string display_;
 };
 

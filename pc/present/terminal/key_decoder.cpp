@@ -16,7 +16,6 @@ constexpr std::uint8_t LF = 0x0A;
 constexpr std::uint8_t BS = 0x08;
 constexpr std::uint8_t DEL = 0x7F;
 constexpr std::uint8_t NUL = 0x00;
-constexpr std::uint8_t CTRL_C = 0x03;
 
 // xterm's modifier parameter is 1 plus these bits.
 constexpr int MODIFIER_SHIFT = 1;
@@ -178,7 +177,6 @@ void KeyDecoder::decode(bool timed_out)
         } else if (byte == NUL) {
             push_extended(scan::CTRL_AT);
         } else {
-            ctrl_c_count_ += byte == CTRL_C ? 1 : 0;
             codes_.push_back(byte);
         }
         if (length == 0) {

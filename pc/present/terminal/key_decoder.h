@@ -41,9 +41,6 @@ public:
 
     std::optional<std::uint8_t> next();
     bool empty() const { return codes_.empty(); }
-    // How many Ctrl+C keys (03h, not the 03h after an extended key's 00h)
-    // have been decoded so far.
-    int ctrl_c_count() const { return ctrl_c_count_; }
 
 private:
     void decode(bool timed_out);
@@ -56,7 +53,6 @@ private:
     std::string pending_;
     Clock::duration pending_since_{0};
     std::deque<std::uint8_t> codes_;
-    int ctrl_c_count_ = 0;
 };
 
 }  // namespace pc::terminal

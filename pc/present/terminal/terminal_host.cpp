@@ -44,7 +44,7 @@ public:
     }
 
     // What poll should watch for keys; -1 (which poll skips) when keys are
-    // fetched only at read_key: a file at its end would be readable forever,
+    // fetched only at a poll: a file at its end would be readable forever,
     // and so would a terminal that another job reads.
     int poll_fd() const { return from_tty_ && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
 
@@ -53,7 +53,7 @@ public:
     // Takes what the terminal has sent once poll found it readable (raw
     // mode with VMIN 1: a read returns what is there), and lets an Esc
     // whose time is up become a key; true if that made a key where none
-    // waited, or a Ctrl+C.
+    // waited.
     bool take(bool readable)
     {
         // A read in the background would stop the process with SIGTTIN.
@@ -61,7 +61,6 @@ public:
             return false;
         }
         const bool had_keys = !decoder_.empty();
-        const int ctrl_c_before = decoder_.ctrl_c_count();
         if (readable && !at_end_) {
             std::array<char, 256> buffer{};
             const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
@@ -72,22 +71,21 @@ public:
             }
         }
         decoder_.advance(input_now());
-        return (!had_keys && !decoder_.empty()) || decoder_.ctrl_c_count() != ctrl_c_before;
+        return !had_keys && !decoder_.empty();
     }
 
-    // Ctrl+C is a key the program reads when it polls; a second one before
-    // the program ends is the way out of a program that does not, or not
-    // for a long while (a pause of /w-1 lasts 71 minutes).
-    bool second_ctrl_c() const { return decoder_.ctrl_c_count() >= 2; }
-
-    std::optional<std::uint8_t> next(bool readable)
+    // Hands the keys decoded so far to keys.
+    void hand_over(KeyBuffer& keys)
     {
-        if (from_tty_) {
-            take(readable);
-            return decoder_.next();
+        std::string codes;
+        while (const auto code = decoder_.next()) {
+            codes.push_back(static_cast<char>(*code));
         }
-        return raw_.next();
+        keys.press(codes);
     }
+
+    // The next byte of a redirected standard input, read at a poll.
+    std::optional<std::uint8_t> next_redirected() { return from_tty_ ? std::nullopt : raw_.next(); }
 
 private:
     const TerminalSession& session_;
@@ -159,14 +157,15 @@ void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
     }
 }
 
-// The key the program polls for, if one waits: one ppoll that does not
-// wait, and the signals' news to on_events first.
+// The keys typed, from one ppoll that does not wait, into keys; the
+// signals' news to on_events first.
 template <typename OnEvents>
-std::optional<std::uint8_t> poll_key(TerminalSession& session, Keyboard& keyboard, OnEvents on_events)
+void take_typed(TerminalSession& session, Keyboard& keyboard, KeyBuffer& keys, OnEvents on_events)
 {
     const Readable readable = poll_input(session, keyboard, 0);
     on_events(news(session, readable));
-    return keyboard.next(readable.keys);
+    keyboard.take(readable.keys);
+    keyboard.hand_over(keys);
 }
 
 class TerminalHost final : public Host {
@@ -199,12 +198,13 @@ public:
                        [this](const TerminalSession::Events& events) { handle(events); });
     }
 
-    std::optional<std::uint8_t> read_key() override
+    void take_keys(KeyBuffer& keys) override
     {
-        return poll_key(session_, keyboard_, [this](const TerminalSession::Events& events) { handle(events); });
+        take_typed(session_, keyboard_, keys, [this](const TerminalSession::Events& events) { handle(events); });
     }
 
-    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
+    std::optional<std::uint8_t> read_key() override { return keyboard_.next_redirected(); }
+
     void restore() override { session_.restore(); }
 
 private:
@@ -268,12 +268,11 @@ public:
         wait_for_input(session_, keyboard_, clock, deadline, [](const TerminalSession::Events&) {});
     }
 
-    std::optional<std::uint8_t> read_key() override
+    void take_keys(KeyBuffer& keys) override
     {
-        return poll_key(session_, keyboard_, [](const TerminalSession::Events&) {});
+        take_typed(session_, keyboard_, keys, [](const TerminalSession::Events&) {});
     }
 
-    bool quit_requested() const override { return keyboard_.second_ctrl_c(); }
     void restore() override { session_.restore(); }
 
 private:

@@ -28,25 +28,6 @@ static_assert(ENTER_SCREEN.size() <= SEQUENCE_CAPACITY && LEAVE_SCREEN.size() <=
 constexpr char EVENT_RESIZED = 'W';
 constexpr char EVENT_CONTINUED = 'C';
 
-// Every signal whose default action ends the process and that a handler
-// may catch: none of them must leave the terminal in raw mode on the
-// alternate screen.  The real-time signals end it too; glibc tells their
-// range only at run time, and keeps the first few for itself.
-constexpr std::array<int, 22> FATAL_SIGNALS{
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,
-    SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS};
-
-template <typename Each>
-void for_each_fatal_signal(Each each)
-{
-    for (int signal_number : FATAL_SIGNALS) {
-        each(signal_number);
-    }
-    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
-        each(signal_number);
-    }
-}
-
 // All a handler needs, set up before the handlers go in.  The byte strings
 // are fixed arrays so that no handler touches the allocator.
 struct SignalShared {
@@ -65,10 +46,6 @@ struct SignalShared {
     std::size_t enter_length = 0;
     std::array<char, SEQUENCE_CAPACITY> leave{};
     std::size_t leave_length = 0;
-    // Indexed by signal number; a signal the process ignored (nohup's
-    // SIGHUP, the start-up's SIGPIPE) stays ignored and has no handler.
-    struct sigaction previous_fatal[NSIG]{};
-    bool fatal_caught[NSIG]{};
     struct sigaction previous_tstp{};
     struct sigaction previous_cont{};
     struct sigaction previous_winch{};
@@ -132,15 +109,15 @@ void notify(char event)
     errno = saved_errno;
 }
 
-void on_fatal_signal(int signal_number)
+// No signal that ends the process leaves the terminal in raw mode on the
+// alternate screen; one the process ignored (nohup's SIGHUP, the start-up's
+// SIGPIPE) stays ignored.
+void give_back_on_fatal_signal(int)
 {
     if (shared.active != 0) {
         shared.active = 0;
         give_back_terminal(TCSANOW);
     }
-    // SA_RESETHAND has put the default action back; the signal, blocked
-    // while this runs, is delivered as soon as the handler returns.
-    ::raise(signal_number);
 }
 
 void on_stop_signal(int)
@@ -233,13 +210,7 @@ TerminalSession::TerminalSession(SessionKind kind, int tty_fd, int output_fd, bo
     shared.enter_length = kind == SessionKind::screen ? copy_into(shared.enter, ENTER_SCREEN) : 0;
     shared.leave_length = kind == SessionKind::screen ? copy_into(shared.leave, LEAVE_SCREEN) : 0;
 
-    for_each_fatal_signal([](int signal_number) {
-        struct sigaction previous {};
-        if (::sigaction(signal_number, nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN) {
-            install(signal_number, on_fatal_signal, SA_RESETHAND, &shared.previous_fatal[signal_number]);
-            shared.fatal_caught[signal_number] = true;
-        }
-    });
+    fatal_signals_.emplace(fatal_signals(), give_back_on_fatal_signal);
     install(SIGTSTP, on_stop_signal, SA_RESTART, &shared.previous_tstp);
     install(SIGCONT, on_continue, SA_RESTART, &shared.previous_cont);
     install(SIGWINCH, on_resize, SA_RESTART, &shared.previous_winch);
@@ -261,11 +232,7 @@ void TerminalSession::restore()
     // Keys typed at the sign are the sign's: none leak to the shell.
     give_back_terminal(TCSAFLUSH);
 
-    for_each_fatal_signal([](int signal_number) {
-        if (shared.fatal_caught[signal_number]) {
-            ::sigaction(signal_number, &shared.previous_fatal[signal_number], nullptr);
-        }
-    });
+    fatal_signals_.reset();
     ::sigaction(SIGTSTP, &shared.previous_tstp, nullptr);
     ::sigaction(SIGCONT, &shared.previous_cont, nullptr);
     ::sigaction(SIGWINCH, &shared.previous_winch, nullptr);

@@ -15,7 +15,10 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string_view>
+
+#include "pc/host/fatal_signals.h"
 
 namespace pc::terminal {
 
@@ -60,6 +63,7 @@ public:
 
 private:
     bool active_ = false;
+    std::optional<FatalSignals> fatal_signals_;
 };
 
 }  // namespace pc::terminal

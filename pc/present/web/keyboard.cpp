@@ -2,23 +2,25 @@
 
 namespace pc::web {
 
-KeyDown Keyboard::press(std::string_view key, std::string_view code, Modifiers modifiers)
+KeyDown Keyboard::press(std::string_view key, std::string_view code, Modifiers modifiers, bool repeat)
 {
     KeyDown down = translate_key_down(key, code, modifiers, cp932_);
-    for (char c : down.codes) {
-        codes_.push_back(static_cast<std::uint8_t>(c));
+    if (!down.codes.empty()) {
+        typed_.push_back(Typed{down.codes, repeat});
     }
     return down;
 }
 
-std::optional<std::uint8_t> Keyboard::next()
+void Keyboard::hand_over(KeyBuffer& keys)
 {
-    if (codes_.empty()) {
-        return std::nullopt;
+    for (const Typed& typed : typed_) {
+        if (typed.repeat) {
+            keys.repeat(typed.codes);
+        } else {
+            keys.press(typed.codes);
+        }
     }
-    const std::uint8_t c = codes_.front();
-    codes_.pop_front();
-    return c;
+    typed_.clear();
 }
 
 }  // namespace pc::web

@@ -25,17 +25,18 @@ public:
         gave_control_ = clock_.now();
     }
 
-    // A program that pauses for nothing (/w0) would hold the page for good,
-    // and the page would neither show its frames nor take its keys: a poll
-    // gives the page control once a frame, though it never waits for a key.
-    std::optional<std::uint8_t> read_key() override
+    // The page's keys come in only while the page has control.  A program
+    // that pauses for nothing (/w0) would hold it for good, and the page
+    // would neither take keys nor show its frames: so the PC, when it looks
+    // for keys, gives the page control if it has not had it for a frame.
+    void take_keys(KeyBuffer& keys) override
     {
         const Clock::duration now = clock_.now();
         if (now - gave_control_ >= frame_interval()) {
             ravik_page_yield();
             gave_control_ = now;
         }
-        return keyboard_.next();
+        keyboard_.hand_over(keys);
     }
 
     void restore() override {}

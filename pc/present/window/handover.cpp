@@ -49,15 +49,17 @@ void Handover::put(const Frame& frame)
     }
 }
 
-std::optional<std::uint8_t> Handover::take_key()
+void Handover::take_keys(KeyBuffer& keys)
 {
     std::lock_guard lock(mutex_);
-    if (keys_.empty()) {
-        return std::nullopt;
+    for (const TypedKey& key : keys_) {
+        if (key.repeat) {
+            keys.repeat(key.codes);
+        } else {
+            keys.press(key.codes);
+        }
     }
-    const std::uint8_t code = keys_.front();
-    keys_.pop_front();
-    return code;
+    keys_.clear();
 }
 
 bool Handover::sleep_for(std::chrono::nanoseconds duration)
@@ -144,16 +146,14 @@ Taken Handover::take(Picture& picture, std::vector<RowRun>& runs)
     return Taken::ROWS;
 }
 
-void Handover::add_keys(std::string_view codes)
+void Handover::add_keys(std::string_view codes, bool repeat)
 {
     if (codes.empty()) {
         return;
     }
     std::lock_guard lock(mutex_);
-    for (char code : codes) {
-        keys_.push_back(static_cast<std::uint8_t>(code));
-    }
-    keys_typed_ += codes.size();
+    keys_.push_back({std::string(codes), repeat});
+    ++keys_typed_;
     changed_.notify_all();
 }
 

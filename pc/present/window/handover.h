@@ -13,12 +13,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/host/key_buffer.h"
 #include "pc/present/window/drawing.h"
 #include "pc/vga/frame.h"
 
@@ -52,7 +53,8 @@ public:
     // Copies the rows that frame marks changed, and wakes the window's
     // thread unless it has a picture to take already.
     void put(const Frame& frame);
-    std::optional<std::uint8_t> take_key();
+    // Hands the keys typed since the last call to keys.
+    void take_keys(KeyBuffer& keys);
     // Sleeps for at most duration, and less when a key is typed or the
     // window asked to close meanwhile; true then.
     bool sleep_for(std::chrono::nanoseconds duration);
@@ -72,7 +74,8 @@ public:
     // Brings picture up to the latest one put, and says which rows of it
     // changed since the last take.
     Taken take(Picture& picture, std::vector<RowRun>& runs);
-    void add_keys(std::string_view codes);
+    // The codes of a key pressed, or of one held down that repeats.
+    void add_keys(std::string_view codes, bool repeat = false);
     void request_close();
 
 private:
@@ -98,9 +101,13 @@ private:
     bool size_changed_ = false;
     bool pending_ = false;
 
-    std::deque<std::uint8_t> keys_;
+    struct TypedKey {
+        std::string codes;
+        bool repeat = false;
+    };
+    std::vector<TypedKey> keys_;
     // Keys typed so far: a sleep ends when the count moves, not while one
-    // merely waits to be read.
+    // merely waits to be taken.
     std::uint64_t keys_typed_ = 0;
     bool close_requested_ = false;
     bool stop_asked_ = false;

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/present/window/nearest_scale.h"
+#include "pc/present/nearest_scale.h"
 #include "pc/present/window/viewport.h"
 
 namespace pc::window {
@@ -45,7 +45,7 @@ private:
     int surface_width_ = 0;
     int surface_height_ = 0;
     Viewport viewport_;
-    NearestScale scale_;
+    NearestScale<std::uint32_t> scale_;
     // The viewport's pixels in PICTURE_FORMAT, for a surface of another
     // format, which SDL converts them to.  Empty for a surface of ours.
     std::vector<std::uint32_t> staging_;
@@ -69,7 +69,7 @@ void SurfaceDrawing::adopt(SDL_Surface* surface, const Picture& picture)
     surface_width_ = surface->w;
     surface_height_ = surface->h;
     viewport_ = fit_viewport(surface->w, surface->h);
-    scale_ = NearestScale(picture.width, picture.height, viewport_.width, viewport_.height);
+    scale_ = NearestScale<std::uint32_t>(picture.width, picture.height, viewport_.width, viewport_.height);
     const bool ours = surface->format->format == PICTURE_FORMAT && surface->pitch % PIXEL_BYTES == 0;
     staging_.clear();
     if (!ours) {

@@ -1,12 +1,11 @@
 // The window host, as the PC's thread sees it.  The window lives on a
 // thread of its own (window_thread.h), so that the program never waits for
-// the X server: a present only copies the changed rows over, a key is taken
+// the X server: a present only copies the changed rows over, keys are taken
 // from a queue, and a wait is a sleep that a key or the close button ends.
 #include "pc/present/window/window_host.h"
 
 #include <thread>
 
-#include "pc/present/window/desktop_named.h"
 #include "pc/present/window/handover.h"
 #include "pc/present/window/window_thread.h"
 
@@ -17,13 +16,13 @@ namespace {
 class WindowHost final : public Host {
 public:
     // nullptr when SDL cannot give a window that can be drawn into.
-    static std::unique_ptr<WindowHost> open();
+    static std::unique_ptr<WindowHost> open(const NamedDesktops& desktops);
 
     ~WindowHost() override { close(); }
 
     void present(const Frame& frame) override { handover_.put(frame); }
     void wait(Clock& clock, Clock::duration deadline) override;
-    std::optional<std::uint8_t> read_key() override { return handover_.take_key(); }
+    void take_keys(KeyBuffer& keys) override { handover_.take_keys(keys); }
     Clock::duration frame_interval() const override { return frame_interval_; }
     bool quit_requested() const override { return handover_.close_requested(); }
     void restore() override { close(); }
@@ -40,10 +39,11 @@ private:
     std::jthread thread_;
 };
 
-std::unique_ptr<WindowHost> WindowHost::open()
+std::unique_ptr<WindowHost> WindowHost::open(const NamedDesktops& desktops)
 {
     std::unique_ptr<WindowHost> host(new WindowHost());
-    host->thread_ = std::jthread([&handover = host->handover_] { window::run_window(handover); });
+    host->thread_ =
+        std::jthread([&handover = host->handover_, desktops] { window::run_window(handover, desktops); });
     const auto frame_interval = host->handover_.wait_until_opened();
     if (!frame_interval) {
         return nullptr;
@@ -75,12 +75,13 @@ void WindowHost::wait(Clock& clock, Clock::duration deadline)
 
 }  // namespace
 
-std::unique_ptr<Host> open_window_host()
+std::unique_ptr<Host> open_window_host_on(const NamedDesktops& desktops)
 {
-    if (!desktop_named()) {
+    // SDL left to choose would try every driver it has.
+    if (!desktops.any()) {
         return nullptr;
     }
-    return WindowHost::open();
+    return WindowHost::open(desktops);
 }
 
 }  // namespace pc

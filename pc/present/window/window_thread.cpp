@@ -13,14 +13,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "pc/present/window/desktop_named.h"
+#include "pc/host/fatal_signals.h"
 #include "pc/present/window/drawing.h"
-#include "pc/present/window/quit_signals.h"
 #include "pc/present/window/renderer_drawing.h"
 #include "pc/present/window/surface_drawing.h"
 #include "pc/present/window/viewport.h"
@@ -38,7 +37,12 @@ constexpr char WINDOW_TITLE[] = "ravik";
 constexpr int START_WIDTH = 640;
 constexpr int START_HEIGHT = 480;
 
-constexpr std::string_view CTRL_C = "\x03";
+// SIGINT, SIGTERM and SIGHUP while the window is open.  Their handler may
+// only note the signal (closing a window is far from async-signal-safe), so
+// the window's thread looks at the note at least every tenth of a second,
+// closes the window itself, and then lets the signal end the process as it
+// would have without us.
+constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
 // The longest the thread sleeps in SDL before looking whether a signal came.
 constexpr int LONGEST_WAIT_SLICE_MS = 100;
@@ -52,13 +56,13 @@ constexpr int LONGEST_WAIT_SLICE_MS = 100;
 constexpr char X11_DRIVER[] = "x11";
 constexpr char WAYLAND_DRIVER[] = "wayland";
 
-std::string visible_video_drivers()
+std::string visible_video_drivers(const NamedDesktops& desktops)
 {
     std::string drivers;
-    if (names_x_display()) {
+    if (desktops.x11) {
         drivers = X11_DRIVER;
     }
-    if (names_wayland_display()) {
+    if (desktops.wayland) {
         drivers += drivers.empty() ? "" : ",";
         drivers += WAYLAND_DRIVER;
     }
@@ -87,14 +91,14 @@ enum class Redraw {
 // SDL's video subsystem, started for as long as this lives.
 class SdlVideo {
 public:
-    SdlVideo()
+    explicit SdlVideo(const NamedDesktops& desktops)
     {
         // The window catches the quit signals itself; SDL's handlers would
         // turn them into a quit event that a long pause never looks at.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // SDL_VIDEODRIVER in the environment still wins over this hint; a
         // driver it names is let through only if it shows windows too.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers().c_str());
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, visible_video_drivers(desktops).c_str());
         pass_over_wakeups_to_gone_windows();
         started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         if (started_ && !shows_windows(SDL_GetCurrentVideoDriver())) {
@@ -125,7 +129,7 @@ private:
 
 class WindowLoop {
 public:
-    explicit WindowLoop(Handover& handover) : handover_(handover) {}
+    WindowLoop(Handover& handover, const NamedDesktops& desktops) : handover_(handover), video_(desktops) {}
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
@@ -143,7 +147,7 @@ private:
     void redraw_at_least(Redraw redraw) { redraw_ = std::max(redraw_, redraw); }
 
     Handover& handover_;
-    QuitSignals signals_;
+    FatalSignals signals_{QUIT_SIGNALS};
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     // Goes before the window it draws into.
@@ -156,7 +160,6 @@ private:
     // The key just pressed gave its codes already: the text SDL sends after
     // it (Alt+letter still types the letter on X11) is not delivered again.
     bool key_text_taken_ = false;
-    int ctrl_c_presses_ = 0;
     // Black until the program's first picture.
     Redraw redraw_ = Redraw::ALL;
 };
@@ -320,13 +323,7 @@ void WindowLoop::handle_key_down(const SDL_KeyboardEvent& key)
         }
         return;
     }
-    handover_.add_keys(down.codes);
-    // Ctrl+C is a key the program reads when it polls; pressed a second
-    // time before the program ends, it ends it at once, as the close button
-    // does.  A key held down counts once.
-    if (down.codes == CTRL_C && key.repeat == 0 && ++ctrl_c_presses_ >= 2) {
-        handover_.request_close();
-    }
+    handover_.add_keys(down.codes, key.repeat != 0);
 }
 
 void WindowLoop::toggle_fullscreen()
@@ -338,7 +335,7 @@ void WindowLoop::toggle_fullscreen()
 
 void WindowLoop::end_if_signalled()
 {
-    if (const int signal = signals_.pending(); signal != 0) {
+    if (const int signal = signals_.arrived(); signal != 0) {
         handover_.closing();
         close();
         signals_.die_of(signal);
@@ -347,9 +344,9 @@ void WindowLoop::end_if_signalled()
 
 }  // namespace
 
-void run_window(Handover& handover)
+void run_window(Handover& handover, const NamedDesktops& desktops)
 {
-    WindowLoop loop(handover);
+    WindowLoop loop(handover, desktops);
     loop.run();
 }
 

@@ -4,13 +4,15 @@
 #pragma once
 
 #include "pc/present/window/handover.h"
+#include "pc/present/window/named_desktops.h"
 
 namespace pc::window {
 
-// Starts SDL's video, opens the window and says through handover whether
+// Starts SDL's video for the desktops named (one at least), opens the
+// window and says through handover whether
 // it could; then draws what is put there and hands over the keys and the
 // close button until asked to stop, and closes the window and SDL.  A quit
 // signal closes them too, and then ends the process by that signal.
-void run_window(Handover& handover);
+void run_window(Handover& handover, const NamedDesktops& desktops);
 
 }  // namespace pc::window

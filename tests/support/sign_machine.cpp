@@ -1,4 +1,4 @@
-#include "tests/sign/sign_machine.h"
+#include "tests/support/sign_machine.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,11 +1,12 @@
 // The built program on a real terminal: tmux, whose pane contents and modes
-// can be read back.  Skipped when the program or tmux is missing.
+// can be read back.  Skipped when tmux is missing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tmux_pane.h"

@@ -1,22 +1,11 @@
-// ravik-capture as a user runs it: the files it writes, read back with
-// giflib, libpng and libwebp, against the VGA's own scanout of the sign
-// after the same steps, run here on the emulated PC with the same font.
+// ravik-capture's pictures: the files it writes, read back with giflib,
+// libpng and libwebp, against the VGA's own scanout of the sign after the
+// same steps, run here on the emulated PC with the same font.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <clocale>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,85 +13,19 @@
 #include "pc/dosv/dosv_font.h"
 #include "pc/kernel/program.h"
 #include "pc/vga/frame.h"
+#include "tests/capture/capture_fixture.h"
 #include "tests/capture/decoded.h"
-#include "tests/sign/sign_machine.h"
-
-extern char** environ;
+#include "tests/support/files.h"
+#include "tests/support/sign_machine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using capture_test::Animation;
+using capture_test::Capture;
 using capture_test::Picture;
-
-struct Outcome {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
-class Capture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "ravik-capture-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-
-    void TearDown() override
-    {
-        if (!folder_.empty()) {
-            fs::remove_all(folder_);
-        }
-    }
-
-    std::string in_folder(const std::string& name) const { return (folder_ / name).string(); }
-
-    // Runs ravik-capture with no terminal, standard input empty, UTF-8.
-    Outcome run(const std::vector<std::string>& arguments) const { return spawn(binary_, arguments); }
-
-    // Runs program (looked for in PATH) the same way.
-    Outcome spawn(const std::string& program, const std::vector<std::string>& arguments) const
-    {
-        const std::string output = (folder_ / "stdout").string();
-        const std::string errors = (folder_ / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::vector<std::string> words{program};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) {
-            argv.push_back(w.data());
-        }
-        argv.push_back(nullptr);
-        std::vector<std::string> env_words{"LANG=C.UTF-8", "PATH=/usr/bin:/bin"};
-        std::vector<char*> env;
-        for (std::string& w : env_words) {
-            env.push_back(w.data());
-        }
-        env.push_back(nullptr);
-        pid_t pid = -1;
-        Outcome o;
-        EXPECT_EQ(posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        o.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        o.output = capture_test::file_bytes(output);
-        o.errors = capture_test::file_bytes(errors);
-        fs::remove(output);
-        fs::remove(errors);
-        return o;
-    }
-
-    // The build names the binary.
-    const char* binary_ = RAVIK_CAPTURE_BINARY;
-    fs::path folder_;
-};
+using ravik_test::Outcome;
+using ravik_test::read_file;
 
 // The VGA's scanout after each of the steps asked for: the sign on the
 // emulated PC with the DOS/V font, step 0 taken at its first font request.
@@ -254,7 +177,7 @@ TEST_F(Capture, AGifOfOnePassLoopsWithoutAJumpAndEveryFrameIsTheScanout)
     // The same arguments, the same bytes.
     const std::string again = in_folder("again.gif");
     ASSERT_EQ(run({"-o", again, "電光"}).status, 0);
-    EXPECT_EQ(capture_test::file_bytes(gif), capture_test::file_bytes(again));
+    EXPECT_EQ(read_file(gif), read_file(again));
 }
 
 TEST_F(Capture, ARangeFromMidTextOfTheWholeScreenScaled)
@@ -313,104 +236,6 @@ TEST_F(Capture, PausesBecomeDelaysThatAddUpToTheSignsTime)
     }
 }
 
-TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
-{
-    ASSERT_TRUE(fs::create_directory(folder_ / "out"));
-    const std::string out = (folder_ / "out").string();
-    std::ofstream(out + "/plain") << "a file, not a folder";
-    struct Case {
-        std::vector<std::string> arguments;
-        int status;
-        std::string says;
-    } cases[] = {
-        {{"-o", out + "/plain/sign.png", "電光"}, 1, "cannot write " + out + "/plain/sign.png: Not a directory"},
-        {{"-o", out + "/none/sign.gif", "電光"}, 1, "No such file or directory"},
-        {{"-o", out + "/sign.bmp", "電光"}, 2, "name it .png, .gif or .webp"},
-        {{"-o", out + "/sign", "電光"}, 2, "name it .png, .gif or .webp"},
-        {{"-o", out + "/sign.gif", "--steps", "0", "電光"}, 2, "--steps must be a whole number from 1 to 1000000"},
-        {{"-o", out + "/sign.gif", "--steps", "-3", "電光"}, 2, "--steps must be a whole number"},
-        {{"-o", out + "/sign.gif", "--start", "1000001", "電光"}, 2, "--start must be a whole number from 0"},
-        {{"-o", out + "/sign.gif", "--start", "999990", "--steps", "20", "電光"}, 1,
-         "the last picture would be the one after step 1000009; at most 1000000"},
-        {{"-o", out + "/sign.png", "--scale", "13", "電光"}, 1,
-         "--scale 13 makes the picture 8320 x 6240 pixels; a side has at most 8192 (--scale 12 at most here)"},
-        {{"-o", out + "/sign.png", "--steps", "3", "電光"}, 2, "a PNG is a still"},
-        {{"-o", out + "/sign.gif", "--steps", "3", "--frames", "3", "電光"}, 2, "not both"},
-        {{"-o", out + "/sign.gif", ""}, 1, "the text has no characters, so nothing scrolls"},
-        {{"-o", out + "/sign.png", "--start", "1", ""}, 1, "only --start 0 shows it"},
-        {{"-o", out + "/sign.gif"}, 2, "no text for the sign to show"},
-        {{"電光"}, 2, "no output file"},
-        {{"--frobnicate", "-o", out + "/sign.gif", "電光"}, 2, "unknown option '--frobnicate'"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments));
-        const Outcome o = run(c.arguments);
-        EXPECT_EQ(o.status, c.status);
-        EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
-        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(out)) {
-            left.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(left, std::vector<std::string>{"plain"});
-    }
-}
-
-TEST_F(Capture, ADamagedFontIsToldAndLeavesNoFile)
-{
-    // An empty file bind-mounted over an installed font, in a mount
-    // namespace of its own.
-    if (std::system("unshare -rm true 2>/dev/null") != 0) {
-        GTEST_SKIP() << "no mount namespace for an unprivileged user here";
-    }
-    const std::string empty = in_folder("empty");
-    std::ofstream{empty};
-    ASSERT_TRUE(fs::create_directory(folder_ / "out"));
-    const std::string installed = pc::find_font_files().jis_x0208;
-    const Outcome o = spawn("unshare", {"-rm", "sh", "-c", "mount --bind \"$0\" \"$1\" && exec \"$2\" -o \"$3\" 電光",
-                                        empty, installed, binary_, in_folder("out/sign.png")});
-    EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
-    EXPECT_NE(o.errors.find(installed + ": not a font FreeType can read; reinstall the Debian package "
-                                        "xfonts-shinonome\n"),
-              std::string::npos)
-        << o.errors;
-    EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";
-}
-
-TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)
-{
-    // A million steps take longer than the moment before the bar shows.
-    int terminal = -1;
-    const std::string still = in_folder("far.png");
-    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(binary_, binary_, "-o", still.c_str(), "--start", "1000000", "電光", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::string shown;
-    char buffer[256];
-    while (shown.find('%') == std::string::npos) {
-        pollfd p{terminal, POLLIN, 0};
-        if (poll(&p, 1, 60'000) <= 0) {
-            break;
-        }
-        const ssize_t n = read(terminal, buffer, sizeof buffer);
-        if (n <= 0) {
-            break;
-        }
-        shown.append(buffer, static_cast<std::size_t>(n));
-    }
-    kill(pid, SIGINT);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(terminal);
-    EXPECT_NE(shown.find("\rravik-capture ["), std::string::npos) << shown;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
-    EXPECT_TRUE(fs::is_empty(folder_)) << "the temporary file is removed";
-}
-
 TEST_F(Capture, TheReadmesPicturesAreWhatTheCommandsUnderThemMake)
 {
     struct Case {
@@ -428,20 +253,9 @@ TEST_F(Capture, TheReadmesPicturesAreWhatTheCommandsUnderThemMake)
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("電光掲示板");
         ASSERT_EQ(run(args).status, 0);
-        EXPECT_TRUE(capture_test::file_bytes(made) ==
-                    capture_test::file_bytes((fs::path(RAVIK_SOURCE_DIR) / c.picture).string()));
+        EXPECT_TRUE(read_file(made) ==
+                    read_file(ravik_test::source_tree() / c.picture));
     }
-}
-
-TEST_F(Capture, HelpAndVersionGoToStandardOutput)
-{
-    const Outcome help = run({"--help", "-o"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.output.starts_with("Usage: ravik-capture [OPTION]... -o FILE TEXT [/wN]\n"));
-    const Outcome version = run({"-V"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "ravik-capture (ravik) 1.0.0\n");
-    EXPECT_EQ(help.errors + version.errors, "");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// ravik-capture as a user runs it: in a folder of the test's own, with no
+// terminal, standard input empty, in a UTF-8 locale.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/built_programs.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_folder.h"
+
+namespace capture_test {
+
+class Capture : public ::testing::Test {
+protected:
+    std::string in_folder(const std::string& name) const { return (folder_ / name).string(); }
+
+    // The program with these arguments; a wrapper, if given, runs it as its
+    // arguments.
+    ravik_test::Command command(const std::vector<std::string>& arguments,
+                                std::vector<std::string> wrapper = {}) const
+    {
+        std::vector<std::string> words = std::move(wrapper);
+        words.push_back(ravik_test::capture_program().string());
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        return {.words = std::move(words), .set = {{"LC_ALL", "C.UTF-8"}}};
+    }
+    ravik_test::Outcome run(const std::vector<std::string>& arguments) const
+    {
+        return ravik_test::run(command(arguments));
+    }
+
+    const ravik_test::TempFolder folder_{"capture"};
+};
+
+}  // namespace capture_test

@@ -1,0 +1,105 @@
+// What goes wrong in ravik-capture is told, and leaves no file: the file
+// appears only once it is complete, and an error or Ctrl+C takes the
+// temporary one away.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/dosv/dosv_font.h"
+#include "tests/capture/capture_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/mount_namespace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using capture_test::Capture;
+using ravik_test::Outcome;
+
+TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
+{
+    ASSERT_TRUE(fs::create_directory(folder_ / "out"));
+    const std::string out = (folder_ / "out").string();
+    ravik_test::write_file(out + "/plain", "a file, not a folder");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {{"-o", out + "/plain/sign.png", "電光"}, 1, "cannot write " + out + "/plain/sign.png: Not a directory"},
+        {{"-o", out + "/none/sign.gif", "電光"}, 1, "No such file or directory"},
+        {{"-o", out + "/sign.bmp", "電光"}, 2, "name it .png, .gif or .webp"},
+        {{"-o", out + "/sign", "電光"}, 2, "name it .png, .gif or .webp"},
+        {{"-o", out + "/sign.gif", "--steps", "0", "電光"}, 2, "--steps must be a whole number from 1 to 1000000"},
+        {{"-o", out + "/sign.gif", "--steps", "-3", "電光"}, 2, "--steps must be a whole number"},
+        {{"-o", out + "/sign.gif", "--start", "1000001", "電光"}, 2, "--start must be a whole number from 0"},
+        {{"-o", out + "/sign.gif", "--start", "999990", "--steps", "20", "電光"}, 1,
+         "the last picture would be the one after step 1000009; at most 1000000"},
+        {{"-o", out + "/sign.png", "--scale", "13", "電光"}, 1,
+         "--scale 13 makes the picture 8320 x 6240 pixels; a side has at most 8192 (--scale 12 at most here)"},
+        {{"-o", out + "/sign.png", "--steps", "3", "電光"}, 2, "a PNG is a still"},
+        {{"-o", out + "/sign.gif", "--steps", "3", "--frames", "3", "電光"}, 2, "not both"},
+        {{"-o", out + "/sign.gif", ""}, 1, "the text has no characters, so nothing scrolls"},
+        {{"-o", out + "/sign.png", "--start", "1", ""}, 1, "only --start 0 shows it"},
+        {{"-o", out + "/sign.gif"}, 2, "no text for the sign to show"},
+        {{"電光"}, 2, "no output file"},
+        {{"--frobnicate", "-o", out + "/sign.gif", "電光"}, 2, "unknown option '--frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Outcome o = run(c.arguments);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
+        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"plain"});
+    }
+}
+
+TEST_F(Capture, ADamagedFontIsToldAndLeavesNoFile)
+{
+    // An empty file bind-mounted over an installed font, in a mount
+    // namespace of its own.
+    if (!ravik_test::private_mounts_allowed()) {
+        GTEST_SKIP() << "no mount namespace for an unprivileged user here";
+    }
+    const std::string empty = in_folder("empty");
+    ravik_test::write_file(empty, "");
+    ASSERT_TRUE(fs::create_directory(folder_ / "out"));
+    const std::string installed = pc::find_font_files().jis_x0208;
+    const Outcome o =
+        ravik_test::run(command({"-o", in_folder("out/sign.png"), "電光"}, ravik_test::with_file_over(installed, empty)));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
+    EXPECT_NE(o.errors.find(installed + ": not a font FreeType can read; reinstall the Debian package "
+                                        "xfonts-shinonome\n"),
+              std::string::npos)
+        << o.errors;
+    EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";
+}
+
+TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)
+{
+    // A million steps take longer than the moment before the bar shows.
+    ravik_test::Command far = command({"-o", in_folder("far.png"), "--start", "1000000", "電光"});
+    far.input = ravik_test::Terminal{};
+    ravik_test::Child capture(far);
+    capture.read_until("%", 60s);
+    capture.send(SIGINT);
+    const std::optional<Outcome> end = capture.wait(30s);
+    ASSERT_TRUE(end.has_value()) << "Ctrl+C did not end it";
+    EXPECT_NE(end->output.find("\rravik-capture ["), std::string::npos) << end->output;
+    EXPECT_EQ(end->signal, SIGINT);
+    EXPECT_TRUE(fs::is_empty(folder_.path())) << "the temporary file is removed";
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// ravik-capture's --help and --version.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/capture/capture_fixture.h"
+
+namespace {
+
+using capture_test::Capture;
+using ravik_test::Outcome;
+
+TEST_F(Capture, HelpAndVersionGoToStandardOutput)
+{
+    const Outcome help = run({"--help", "-o"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: ravik-capture [OPTION]... -o FILE TEXT [/wN]\n"));
+    const Outcome version = run({"-V"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "ravik-capture (ravik) 1.0.0\n");
+    EXPECT_EQ(help.errors + version.errors, "");
+}
+
+}  // namespace

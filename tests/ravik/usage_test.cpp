@@ -1,0 +1,63 @@
+// The built program's usage text through a pipe, and the start-up's own
+// --help and --version, which only the one argument asks for.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/ravik/ravik_command.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ravik_test::InputBytes;
+using ravik_test::Outcome;
+using ravik_test::ravik_command;
+using ravik_test::USAGE_END;
+
+TEST(Usage, GoesThroughAPipeAsCodePage932Bytes)
+{
+    const Outcome o = ravik_test::run(ravik_command({}, InputBytes{}, 10s));
+    ASSERT_TRUE(o.exited);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.output.starts_with("Ravikon for DOS/V version1.00\r\n"));
+    EXPECT_NE(o.output.find("\r\n\x81\x73\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x74\r\n"), std::string::npos);
+    EXPECT_TRUE(o.output.ends_with(USAGE_END));
+    EXPECT_EQ(o.errors, "");
+}
+
+TEST(Usage, HelpAndVersionAloneAreTheStartupsAndAnythingElseIsTheText)
+{
+    const Outcome help = ravik_test::run(ravik_command({"--help"}, InputBytes{}, 10s));
+    ASSERT_TRUE(help.exited);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.errors, "");
+    EXPECT_TRUE(help.output.starts_with("Ravikon for DOS/V version1.00\r\n"));
+    const std::size_t usage_end = help.output.find(USAGE_END);
+    ASSERT_NE(usage_end, std::string::npos);
+    const std::string linux_help = help.output.substr(usage_end + std::strlen(USAGE_END));
+    for (const char* topic : {"Keys:", "Ctrl+C", "DISPLAY", "WAYLAND_DISPLAY", "TERM", "COLORTERM", "XDG_DATA_DIRS",
+                              "xfonts-shinonome", "xfonts-efont-unicode", "unifont", "ravik(1)"}) {
+        EXPECT_NE(linux_help.find(topic), std::string::npos) << topic;
+    }
+
+    const Outcome version = ravik_test::run(ravik_command({"--version"}, InputBytes{}, 10s));
+    ASSERT_TRUE(version.exited);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.errors, "");
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("ravik [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
+
+    // As a text, or beside another argument, they are the sign's to show.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"}, {"--help", "/w0"}, {"--version", "--help"}, {"--HELP"}}) {
+        const Outcome shown = ravik_test::run(ravik_command(args, InputBytes{"x"}, 20s));
+        ASSERT_TRUE(shown.exited) << args[0];
+        EXPECT_EQ(shown.status, 0) << args[0];
+        EXPECT_EQ(shown.output, "") << args[0];
+        EXPECT_EQ(shown.errors, "") << args[0];
+    }
+}
+
+}  // namespace

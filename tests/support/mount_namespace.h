@@ -1,0 +1,19 @@
+// A mount namespace of a child's own, which needs no privilege where the
+// system lets an unprivileged user have one: there a file can stand in for
+// an installed one, for that child alone.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ravik_test {
+
+// The system allows it here.
+bool private_mounts_allowed();
+
+// Words to put before a command's own: it then runs with stand_in
+// bind-mounted over file.
+std::vector<std::string> with_file_over(const std::filesystem::path& file, const std::filesystem::path& stand_in);
+
+}  // namespace ravik_test
