@@ -1,8 +1,9 @@
 // Figures for the page's hot path in WebAssembly, under node (prints them;
-// not a test): one column step of the sign through the VGA model, one
-// scanout of the panel after a step, the web monitor's conversion of that
-// scanout to the canvas's pixels, and the whole sign at /w0 on a virtual
-// clock.  Built by the Emscripten build: node build-web/bench/page_step.js
+// not a test): one column step of the sign through the VGA model, then with
+// the scanout of the panel after it, then with the web monitor's conversion
+// of that scanout to the canvas's pixels (best of five rounds each), and the
+// whole sign at /w0 on a virtual clock.  Built by the Emscripten build:
+// node build-web/bench/page_step.js
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -39,14 +40,21 @@ void column_step(std::uint8_t& column)
     column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
 }
 
+// The best of a few rounds: the machine may be busy with other work.
 template <typename F>
 double ns_each(int times, F&& f)
 {
-    const auto start = Clock::now();
-    for (int i = 0; i < times; ++i) {
-        f();
+    constexpr int ROUNDS = 5;
+    double best = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
+        const auto start = Clock::now();
+        for (int i = 0; i < times; ++i) {
+            f();
+        }
+        const double each = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / times;
+        best = round == 0 || each < best ? each : best;
     }
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / times;
+    return best;
 }
 
 }  // namespace
@@ -74,10 +82,10 @@ int main()
     pc::Frame frame;
     frame.wants_rgb = false;
     board.vga().scanout(frame);
-    std::printf("one scanout after a step: %.1f us\n", ns_each(STEPS / 10, [&] {
+    std::printf("one step and its scanout: %.1f us\n", ns_each(STEPS / 10, [&] {
                     column_step(column);
                     board.vga().scanout(frame);
-                }) / 1000 - 0);
+                }) / 1000);
     pc::web::Monitor monitor;
     std::printf("one step, scanout and canvas pixels: %.1f us\n", ns_each(STEPS / 10, [&] {
                     column_step(column);
