@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/column_step.h"
 #include "glyphs/glyph_table.h"
 #include "machine/services.h"
 #include "panel/led_panel.h"
@@ -20,25 +21,10 @@
 
 namespace {
 
+using bench::checker_font;
+using bench::column_step;
+
 using Clock = std::chrono::steady_clock;
-
-// Every other dot lit, so that the shift moves real data.
-bool checker_font(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t* d)
-{
-    for (int i = 0; i < 32; ++i) {
-        d[i] = (i / 2) % 2 == 0 ? 0xAA : 0x55;
-    }
-    return true;
-}
-
-void column_step(std::uint8_t& column)
-{
-    for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
-        draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
-    }
-    shift_panel_left();
-    column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
-}
 
 // The best of a few rounds: the machine may be busy with other work.
 template <typename F>

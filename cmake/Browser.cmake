@@ -54,13 +54,6 @@ ExternalProject_Add(host_tools
 # --- The sign ----------------------------------------------------------------
 # Its program image as on Linux, with the segments of a WebAssembly object
 # in place of ELF sections.
-set(RAVIK_SIGN_IMAGE_DIR ${CMAKE_BINARY_DIR}/sign_image)
-file(MAKE_DIRECTORY ${RAVIK_SIGN_IMAGE_DIR})
-set(RAVIK_SIGN_IMAGE)
-foreach(source ${RAVIK_SIGN_IMAGE_SOURCES})
-    string(REPLACE "/" "_" name ${source})
-    list(APPEND RAVIK_SIGN_IMAGE ${RAVIK_SIGN_IMAGE_DIR}/${name}.o)
-endforeach()
 add_custom_command(OUTPUT ${RAVIK_SIGN_IMAGE}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/wasm_program_image.py ${RAVIK_SIGN_IMAGE_DIR}
         --objects $<TARGET_OBJECTS:ravik_sign_image_objects>
