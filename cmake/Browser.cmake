@@ -100,11 +100,17 @@ if(RAVIK_BUILD_BENCHMARKS)
         LINK_DEPENDS ${PROJECT_SOURCE_DIR}/bench/page_step_node.js)
 endif()
 
-if(RAVIK_BUILD_TESTS)
+# The tests: GoogleTest built from its sources, as Debian's libgtest-dev
+# ships them, for WebAssembly.
+find_path(RAVIK_GOOGLETEST_SOURCES googletest/CMakeLists.txt PATHS /usr/src/googletest
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(RAVIK_BUILD_TESTS AND NOT RAVIK_GOOGLETEST_SOURCES)
+    message(STATUS "The page's tests: not built (needs GoogleTest's sources, Debian's libgtest-dev)")
+elseif(RAVIK_BUILD_TESTS)
     enable_testing()
     set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_subdirectory(${RAVIK_GOOGLETEST_SOURCES} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     add_subdirectory(tests/web)
 endif()

@@ -167,6 +167,32 @@ class Keys(PageTest):
         self.browser.open(self.server.url + "index.html" + query(SIGN_TEXT.encode(), self.PAUSE))
         self.end_with("ArrowRight", "ArrowRight", 39, "", 1)
 
+    def ctrl_c(self):
+        self.browser.call("Input.dispatchKeyEvent", type="keyDown", key="c", code="KeyC", windowsVirtualKeyCode=67,
+                          modifiers=2)
+        self.browser.call("Input.dispatchKeyEvent", type="keyUp", key="c", code="KeyC", windowsVirtualKeyCode=67,
+                          modifiers=2)
+
+    def test_a_second_ctrl_c_ends_the_sign_at_once(self):
+        self.browser.open(self.server.url + "index.html" + query(SIGN_TEXT.encode(), self.PAUSE))
+        self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) % 16 === 2 && Number({STEPS_ATTRIBUTE}) > 2")
+        pressed_at = self.steps()
+        self.ctrl_c()
+        self.ctrl_c()
+        self.browser.wait_for("!document.getElementById('again').hidden", timeout=30)
+        self.assertLess(self.steps(), (pressed_at + 15) // 16 * 16, "before the glyph has entered")
+        # Ended where it was, the screen left as the program left it.
+        self.assertEqual(self.browser.canvas_pixels()[:2], (640, 480))
+
+    def test_a_key_ends_the_sign_that_never_pauses(self):
+        # At /w0 the sign pauses for nothing: the page must still get its
+        # keys, and its frames, in between.
+        self.browser.open(self.server.url + "index.html" + query(SIGN_TEXT.encode(), b"0"))
+        self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) > 1000")
+        self.browser.press("a", "KeyA", 65, "a")
+        self.browser.wait_for("!document.getElementById('again').hidden", timeout=30)
+        self.assertEqual(self.steps() % 16, 0, "after a whole glyph")
+
 
 class Addresses(PageTest):
     """What the page makes of its address beyond the pictures."""
