@@ -266,6 +266,35 @@ class Layout(PageTest):
         self.assertEqual(self.browser.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering"),
                          "pixelated")
 
+    def click(self, x, y, count=1):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=count)
+
+    def full_screen(self):
+        return self.browser.evaluate("document.fullscreenElement ? document.fullscreenElement.id : null")
+
+    def test_full_screen_by_the_button_alt_enter_and_a_double_click(self):
+        self.browser.open(self.server.url + "index.html?text=")
+        self.browser.wait_for("!document.getElementById('screen').hidden")
+        # The form, aside while the sign runs, comes back as the pointer moves.
+        self.browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=10, y=10)
+        self.browser.wait_for("getComputedStyle(document.getElementById('controls')).display !== 'none'")
+        x, y = self.browser.evaluate("""(() => {
+            const r = document.getElementById('fullscreen').getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];
+        })()""")
+        self.click(x, y)
+        self.browser.wait_for("document.fullscreenElement !== null")
+        self.assertEqual(self.full_screen(), "monitor", "the canvas's box, without the form")
+        self.browser.call("Input.dispatchKeyEvent", type="rawKeyDown", key="Enter", code="Enter",
+                          windowsVirtualKeyCode=13, modifiers=1)
+        self.browser.wait_for("document.fullscreenElement === null")
+        self.click(300, 300, 1)
+        self.click(300, 300, 2)
+        self.browser.wait_for("document.fullscreenElement !== null")
+        self.assertTrue(self.browser.evaluate("document.getElementById('again').hidden"),
+                        "Alt+Enter is the page's key, not the sign's, which any key would end")
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
