@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <string>
 
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
