@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,6 +25,10 @@ constexpr std::string_view LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // Room for either sequence in the handlers' fixed buffers.
 constexpr std::size_t SEQUENCE_CAPACITY = 64;
 static_assert(ENTER_SCREEN.size() <= SEQUENCE_CAPACITY && LEAVE_SCREEN.size() <= SEQUENCE_CAPACITY);
+
+// How long the bytes that take or give back the screen may wait, in a
+// handler, for a terminal that has stopped reading.
+constexpr long RESTORE_PATIENCE_MS = 500;
 
 constexpr char EVENT_RESIZED = 'W';
 constexpr char EVENT_CONTINUED = 'C';
@@ -58,8 +63,8 @@ struct SignalShared {
 
 SignalShared shared;
 
-// Async-signal-safe, as all below: write(2), poll(2), sigprocmask(2),
-// tcsetattr(3), tcgetpgrp(3).
+// Async-signal-safe, as all below: write(2), fcntl(2), poll(2),
+// clock_gettime(2), sigprocmask(2), tcsetattr(3), tcgetpgrp(3).
 void write_all(int fd, const char* bytes, std::size_t length)
 {
     while (length > 0) {
@@ -73,6 +78,57 @@ void write_all(int fd, const char* bytes, std::size_t length)
         } else if (n < 0 && errno != EINTR) {
             return;
         }
+    }
+}
+
+long milliseconds_since(const timespec& start)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    constexpr long MS_PER_SECOND = 1000;
+    constexpr long NS_PER_MS = 1'000'000;
+    return (now.tv_sec - start.tv_sec) * MS_PER_SECOND + (now.tv_nsec - start.tv_nsec) / NS_PER_MS;
+}
+
+// How the bytes that take or give back the screen go out.  A handler
+// writes them briefly: a terminal that has stopped reading (its emulator
+// hung or stopped) must not keep a signal from ending or stopping the
+// process.  Elsewhere they go out in full, however long a slow terminal
+// (ssh over a slow line) takes to take them: a signal meanwhile still ends
+// the process, its handler finding nothing left to give back.
+enum class Delivery { brief, full };
+
+// Without blocking, and given up on once the terminal has not taken them
+// for RESTORE_PATIENCE_MS.  The descriptor's O_NONBLOCK is shared with
+// every process that has the terminal open, the shell too, so it is set for
+// these few bytes only.
+void write_briefly(int fd, const char* bytes, std::size_t length)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) {
+        ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    }
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    while (length > 0) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n > 0) {
+            bytes += n;
+            length -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            break;
+        }
+        const long left_ms = RESTORE_PATIENCE_MS - milliseconds_since(start);
+        if (left_ms <= 0) {
+            break;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, static_cast<int>(left_ms));
+    }
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) {
+        ::fcntl(fd, F_SETFL, flags);
     }
 }
 
@@ -93,23 +149,27 @@ bool in_front() { return in_front_of(shared.keys_fd, false) && in_front_of(share
 // The bytes that take or give back the screen.  SIGTTOU is held off
 // meanwhile: those that give it back go out from the background too, and
 // under `stty tostop` the process would be stopped by its own restore.
-void write_screen(const std::array<char, SEQUENCE_CAPACITY>& bytes, std::size_t length)
+void write_screen(const std::array<char, SEQUENCE_CAPACITY>& bytes, std::size_t length, Delivery delivery)
 {
     sigset_t ttou;
     ::sigemptyset(&ttou);
     ::sigaddset(&ttou, SIGTTOU);
     sigset_t mask;
     ::sigprocmask(SIG_BLOCK, &ttou, &mask);
-    write_all(shared.screen_fd, bytes.data(), length);
+    if (delivery == Delivery::brief) {
+        write_briefly(shared.screen_fd, bytes.data(), length);
+    } else {
+        write_all(shared.screen_fd, bytes.data(), length);
+    }
     ::sigprocmask(SIG_SETMASK, &mask, nullptr);
 }
 
-void give_back_terminal(int when)
+void give_back_terminal(int when, Delivery delivery)
 {
     const int saved_errno = errno;
     if (shared.screen_shown != 0) {
         shared.screen_shown = 0;
-        write_screen(shared.leave, shared.leave_length);
+        write_screen(shared.leave, shared.leave_length, delivery);
     }
     if (shared.taken != 0) {
         shared.taken = 0;
@@ -121,7 +181,7 @@ void give_back_terminal(int when)
     errno = saved_errno;
 }
 
-void take_terminal()
+void take_terminal(Delivery delivery)
 {
     // Marked first: a signal from here on must give the terminals back,
     // however far this got.
@@ -131,7 +191,7 @@ void take_terminal()
     }
     if (shared.screen_fd >= 0) {
         shared.screen_shown = 1;
-        write_screen(shared.enter, shared.enter_length);
+        write_screen(shared.enter, shared.enter_length, delivery);
     }
 }
 
@@ -149,7 +209,7 @@ void give_back_on_fatal_signal(int)
 {
     if (shared.active != 0) {
         shared.active = 0;
-        give_back_terminal(TCSANOW);
+        give_back_terminal(TCSANOW, Delivery::brief);
     }
 }
 
@@ -157,7 +217,7 @@ void on_stop_signal(int)
 {
     const int saved_errno = errno;
     if (shared.active != 0) {
-        give_back_terminal(TCSANOW);
+        give_back_terminal(TCSANOW, Delivery::brief);
     }
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
@@ -179,7 +239,7 @@ void on_continue(int)
     const int saved_errno = errno;
     if (shared.active != 0) {
         if (in_front()) {
-            take_terminal();
+            take_terminal(Delivery::brief);
         } else {
             // Continued in the background (bg, or SIGCONT after a SIGSTOP
             // from outside, while the shell took the terminal): it stays
@@ -251,7 +311,7 @@ TerminalSession::TerminalSession(int screen_fd, int keys_fd)
     // A job started in the background takes the terminals once it is in
     // front (take_events).
     if (in_front()) {
-        take_terminal();
+        take_terminal(Delivery::full);
     }
 }
 
@@ -265,7 +325,7 @@ void TerminalSession::restore()
     active_ = false;
     shared.active = 0;
     // Keys typed at the sign are the sign's: none leak to the shell.
-    give_back_terminal(TCSAFLUSH);
+    give_back_terminal(TCSAFLUSH, Delivery::full);
 
     fatal_signals_.reset();
     ::sigaction(SIGTSTP, &shared.previous_tstp, nullptr);
@@ -287,7 +347,7 @@ TerminalSession::Events TerminalSession::take_events()
     // A shell's fg sends SIGCONT only to a stopped job: one that bg left
     // running learns that it is in front again only by looking.
     if (shared.taken == 0 && in_front()) {
-        take_terminal();
+        take_terminal(Delivery::full);
         events.continued = true;
     }
     std::array<char, 64> buffer{};

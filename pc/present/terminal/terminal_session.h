@@ -18,7 +18,9 @@
 // that restore the screen are built before any handler is installed, and a
 // handler just write(2)s them, tcsetattr(3)s the saved modes back and
 // raises the signal again with its default action: the process then dies
-// (or stops) of that signal, as the shell expects.  SIGWINCH and SIGCONT
+// (or stops) of that signal, as the shell expects.  The bytes go out
+// without blocking, for a short while at most, since a terminal that has
+// stopped reading must not keep the process alive.  SIGWINCH and SIGCONT
 // only tell the host, through a self-pipe its poll(2) watches; after SIGCONT
 // in the foreground the handler puts raw mode and the alternate screen back
 // at once.  A job continued in the background leaves the terminal to the
