@@ -24,6 +24,7 @@
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/screen_encoder.h"
 #include "pc/present/terminal/terminal_host.h"
+#include "pc/vga/scanout.h"
 #ifdef RAVIK_WINDOW
 #include "pc/present/window/window_host.h"
 #endif
@@ -89,12 +90,12 @@ void BM_Scanout(benchmark::State& state)
 {
     pc::VirtualClock clock;
     auto board = panel_board(clock);
-    pc::Frame frame;
+    pc::Scanout scanout;
     for (auto _ : state) {
         // A changed picture each time: the scanout cannot skip its work.
         draw_led(static_cast<std::uint8_t>(state.iterations() % PANEL_COLUMNS), 3, state.iterations() % 2);
-        board->vga().scanout(frame);
-        benchmark::DoNotOptimize(frame.rgb.data());
+        board->vga().scanout(scanout);
+        benchmark::DoNotOptimize(scanout.frame().rgb.data());
     }
 }
 BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
@@ -106,16 +107,16 @@ void BM_ScanoutOfAStep(benchmark::State& state)
 {
     pc::VirtualClock clock;
     auto board = panel_board(clock);
-    pc::Frame frame;
-    frame.wants_rgb = state.range(0) != 0;
-    board->vga().scanout(frame);
+    pc::Scanout scanout;
+    scanout.set_wants_rgb(state.range(0) != 0);
+    board->vga().scanout(scanout);
     std::uint8_t column = 0;
     for (auto _ : state) {
         state.PauseTiming();
         column_step(column);
         state.ResumeTiming();
-        board->vga().scanout(frame);
-        benchmark::DoNotOptimize(frame.colors.data());
+        board->vga().scanout(scanout);
+        benchmark::DoNotOptimize(scanout.frame().colors.data());
     }
 }
 BENCHMARK(BM_ScanoutOfAStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -135,21 +136,21 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     pc::terminal::ScreenEncoder encoder(colours);
     encoder.resize(columns, rows);
     picture.fit(columns, rows);
-    pc::Frame frame;
-    frame.wants_rgb = false;  // as the terminal host asks
+    pc::Scanout scanout;
+    scanout.set_wants_rgb(false);  // as the terminal host asks
     std::string out;
-    board->vga().scanout(frame);
-    picture.update(frame, colours);
+    board->vga().scanout(scanout);
+    picture.update(scanout.frame(), colours);
     encoder.encode(picture, out);
     std::size_t bytes = 0;
     std::uint8_t column = 0;
     for (auto _ : state) {
         state.PauseTiming();
         column_step(column);
-        board->vga().scanout(frame);
+        board->vga().scanout(scanout);
         out.clear();
         state.ResumeTiming();
-        picture.update(frame, colours);
+        picture.update(scanout.frame(), colours);
         encoder.encode(picture, out);
         bytes += out.size();
     }

@@ -1,13 +1,15 @@
 // The VGA device driven by any sequence of port reads and writes, memory
 // reads and writes and passing time, as a program on the PC could: no fault,
-// and every scanout a picture no larger than the registers can ask for, its
-// buffers sized to it.
+// and every scanout, into a frame kept bare and into one kept by a Scanout,
+// a picture no larger than the registers can ask for, its buffers sized to
+// it.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
 #include "fuzz/fuzz_input.h"
 #include "pc/vga/frame.h"
+#include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
 namespace {
@@ -56,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ravik_fuzz::FuzzInput input(data, size);
     pc::Vga vga;
     pc::Frame frame;
+    pc::Scanout scanout;
     std::chrono::nanoseconds now{0};
     while (!input.empty()) {
         switch (input.byte() % 6) {
@@ -78,10 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5:
             vga.scanout(frame);
             check(frame);
+            vga.scanout(scanout);
+            check(scanout.frame());
             break;
         }
     }
     vga.scanout(frame);
     check(frame);
+    vga.scanout(scanout);
+    check(scanout.frame());
     return 0;
 }

@@ -191,9 +191,9 @@ void Pc::refresh_screen()
     if (presented_once_ && now < next_frame_) {
         return;
     }
-    frame_.wants_rgb = host_->reads_rgb();
-    vga_.scanout(frame_);
-    host_->present(frame_);
+    scanout_.set_wants_rgb(host_->reads_rgb());
+    vga_.scanout(scanout_);
+    host_->present(scanout_.frame());
     presented_once_ = true;
     presented_generation_ = generation;
     next_frame_ = now + host_->frame_interval();

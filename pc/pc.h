@@ -20,7 +20,7 @@
 #include "pc/clock.h"
 #include "pc/host/host.h"
 #include "pc/host/key_buffer.h"
-#include "pc/vga/frame.h"
+#include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
 namespace pc {
@@ -101,7 +101,7 @@ private:
     Vga vga_;
     std::unique_ptr<Host> host_;
     KeyBuffer keys_;
-    Frame frame_;
+    Scanout scanout_;
     std::uint64_t presented_generation_ = 0;
     bool presented_once_ = false;
     Clock::duration next_frame_{0};

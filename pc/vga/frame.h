@@ -1,4 +1,5 @@
-// One scanout of the VGA: the picture a monitor would show.
+// The picture a monitor would show, as a scanout of the VGA leaves it, and
+// what changed in it at that scanout.
 #pragma once
 
 #include <array>
@@ -15,8 +16,8 @@ struct Frame {
     std::vector<std::uint8_t> colors;
     // 0x00RRGGBB after the attribute palette and the DAC, row-major.
     std::vector<std::uint32_t> rgb;
-    // 1 where a row differs from the previous scanout into this frame; all 1
-    // after a change of size.
+    // 1 where a row differs from what the frame held before this scanout;
+    // all 1 after a change of size.
     std::vector<std::uint8_t> row_changed;
 
     // The RGB each colour number shows: rgb[i] is palette[colors[i]].
@@ -33,17 +34,6 @@ struct Frame {
     // scanout does not tell (text modes).
     bool groups_known = false;
     std::vector<std::uint32_t> changed_groups;
-
-    // What the last graphics scanout made the picture from, so that the next
-    // one redoes only what changed.  planes is empty after a text scanout
-    // and after a scanout that resized the picture, which blanks it.
-    struct Source {
-        std::vector<std::uint32_t> planes;      // the four plane bytes of each group
-        std::uint8_t plane_enable = 0;          // Color Plane Enable
-        std::uint64_t device = 0;               // which VGA
-        std::uint64_t generation = 0;           // its display generation then
-        std::array<std::uint8_t, 25> crtc{};    // its CRTC registers: where lines come from
-    } source;
 };
 
 }  // namespace pc

@@ -1,15 +1,20 @@
-// IBM VGA device model: the sequencer, graphics controller, attribute
-// controller, DAC and input status ports, four 64 KiB planes with their
-// latches, and scanout of the picture.
+// IBM VGA device model: four 64 KiB planes with their latches, the units
+// that the processor programs through ports, and scanout of the picture.
 //
 // The four planes are stored interleaved, one 32-bit word per plane
 // address with plane n in bits 8n..8n+7, so that a processor read loads all
 // four latches at once and a write is one masked store.  Registers are
 // decoded into fields when written; everything the memory path needs per
 // access (window, plane mask, expanded Set/Reset and Bit Mask) is derived at
-// that moment too.  Port decoding lives in vga_ports.cpp, the memory path
-// here and in vga_memory.cpp, retrace timing in vga_timing.cpp and the
-// picture in vga_scanout.cpp.
+// that moment too, and so are the CRTC's address walk and the timing.
+//
+// One unit a file: vga_ports.cpp decodes a port to its unit;
+// vga_sequencer.cpp, vga_graphics.cpp (graphics controller),
+// vga_attribute.cpp (attribute controller), vga_dac.cpp, vga_crtc.cpp and
+// vga_general.cpp (miscellaneous output and input status 1) hold the
+// registers; vga_timing.cpp the picture's timing and the beam;
+// this header and vga_memory.cpp the memory path; vga_scanout.cpp the
+// picture.
 #pragma once
 
 #include <array>
@@ -20,6 +25,8 @@
 #include "pc/vga/frame.h"
 
 namespace pc {
+
+class Scanout;
 
 class Vga {
 public:
@@ -50,8 +57,13 @@ public:
 
     // Pure function of the device state: planes -> attribute palette -> DAC
     // (6-bit values scaled to 8 bits as v*255/63, rounded).  Fills frame and
-    // marks the rows that differ from what frame held before.
+    // marks the rows and groups that differ from what frame held before,
+    // by comparing with it.
     void scanout(Frame& frame) const;
+    // The same into the scanout's frame, where what the scanout remembers of
+    // its last one lets unchanged memory be passed over: what a host that
+    // shows every change uses.
+    void scanout(Scanout& scanout) const;
 
     // Side-effect free views of memory for tests and debugging: a plane's
     // byte at a plane address, and the four latches (plane n in byte n).
@@ -161,28 +173,77 @@ private:
         std::uint32_t dot_clock_hz = 25'175'000;
     };
 
+    // How the CRTC walks video memory for the picture: from the start
+    // address, row_step memory addresses per character row of
+    // lines_per_row lines; in byte mode a memory address is the plane
+    // address, in word mode (the text modes) it is shifted left by one with
+    // MA13 or MA15 in bit 0, in double-word mode shifted left by two.
+    struct CrtcAddressing {
+        // The memory address bits word mode moves into bit 0.
+        static constexpr int MA13 = 13;
+        static constexpr int MA15 = 15;
+
+        std::uint32_t start_address = 0;
+        std::uint32_t row_step = 0;
+        int lines_per_row = 1;            // including double scan
+        int double_scan_shift = 0;
+        bool word_mode = true;
+        bool double_word_mode = false;
+        int wrap_bit = MA13;
+
+        std::uint32_t plane_address(std::uint32_t memory_address) const
+        {
+            std::uint32_t a = memory_address;
+            if (double_word_mode) {
+                a <<= 2;
+            } else if (word_mode) {
+                a = (a << 1) | ((a >> wrap_bit) & 1);
+            }
+            return a & (PLANE_BYTES - 1);
+        }
+    };
+
     struct Crtc {
         std::uint8_t index = 0;
         std::array<std::uint8_t, CRTC_REGISTER_COUNT> registers{};
+        CrtcAddressing addressing;
     };
 
-    // Port helpers (vga_ports.cpp).
-    std::uint8_t read_sequencer() const;
-    void write_sequencer(std::uint8_t value);
-    std::uint8_t read_graphics() const;
-    void write_graphics(std::uint8_t value);
-    std::uint8_t read_attribute() const;
+    // The units' ports, each unit in its own file; a unit with an index
+    // register takes both its ports.
+    std::uint8_t read_sequencer(std::uint16_t port) const;
+    void write_sequencer(std::uint16_t port, std::uint8_t value);
+    std::uint8_t read_graphics(std::uint16_t port) const;
+    void write_graphics(std::uint16_t port, std::uint8_t value);
+    std::uint8_t read_attribute(std::uint16_t port) const;
     void write_attribute(std::uint8_t value);
+    std::uint8_t read_dac(std::uint16_t port);
+    void write_dac(std::uint16_t port, std::uint8_t value);
+    std::uint8_t read_crtc(std::uint16_t port) const;
+    void write_crtc(std::uint16_t port, std::uint8_t value);
+    void derive_crtc_addressing();
     std::uint8_t read_misc_output() const;
     void write_misc_output(std::uint8_t value);
-    void write_crtc(std::uint8_t value);
-    std::uint8_t read_dac_data();
-    void write_dac_data(std::uint8_t value);
+    std::uint8_t read_input_status_1();
+
+    // Timing helpers (vga_timing.cpp).
+    void derive_timing();
+    struct BeamPosition {
+        int line = 0;
+        int char_clock = 0;
+    };
+    BeamPosition beam_position() const;
+
+    // The unit helpers the scanout uses: a colour number through the
+    // attribute controller's palette (vga_attribute.cpp), a DAC entry as
+    // 8-bit RGB (vga_dac.cpp).
+    std::uint8_t attribute_to_dac(std::uint8_t color) const;
+    std::uint32_t dac_rgb(std::uint8_t dac_index) const;
+
+    // What the memory path derives at register writes (vga_memory.cpp).
     void derive_memory_path();
     void derive_write_path();
     void derive_direct_path();
-    void derive_timing();
-    std::uint8_t input_status_1();  // vga_timing.cpp
 
     // Memory helpers (vga_memory.cpp): every access the direct path does
     // not take, kept out of line so that a loop of direct accesses holds
@@ -195,10 +256,11 @@ private:
     std::uint8_t read_latched(int plane) const;
     void store(std::uint32_t plane_address, std::uint32_t data, std::uint32_t planes);
 
-    // Scanout helpers (vga_scanout.cpp).
-    std::uint32_t dac_rgb(std::uint8_t dac_index) const;
-    std::uint8_t attribute_to_dac(std::uint8_t color) const;
-    void scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const;
+    // Scanout helpers (vga_scanout.cpp); kept is the Scanout whose frame
+    // it is, if any.
+    void scan(Frame& frame, Scanout* kept) const;
+    void scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color, bool pixels_known,
+                       Scanout* kept) const;
     // Whether any of count plane addresses from first was written after
     // the display generation given.
     bool written_since(std::uint32_t first, int count, std::uint64_t generation) const;
@@ -227,11 +289,11 @@ private:
         direct_written_ = 0;
     }
     // The display generation at the last write into each block of 32 plane
-    // addresses: a scanout skips the lines whose blocks are older than the
-    // frame it updates.
+    // addresses: a Scanout's next scanout skips the lines whose blocks are
+    // older than its last one.
     static constexpr int DIRTY_BLOCK_SHIFT = 5;
     std::vector<std::uint64_t> block_generation_ = std::vector<std::uint64_t>(PLANE_BYTES >> DIRTY_BLOCK_SHIFT, 0);
-    std::uint64_t id_ = 0;  // tells frames of different VGAs apart
+    std::uint64_t id_ = 0;  // tells scanouts of different VGAs apart
 
     // Derived at register writes for the memory path.
     std::uint32_t window_base_ = 0;
@@ -265,6 +327,9 @@ private:
 };
 
 namespace vga_detail {
+
+// A register bit from a field.
+constexpr std::uint8_t bit_if(bool set, std::uint8_t bit) { return set ? bit : 0; }
 
 // A byte repeated in each plane's lane, and four bits spread to whole lanes.
 constexpr std::uint32_t repeat_in_planes(std::uint8_t byte) { return byte * 0x01010101u; }

@@ -103,6 +103,7 @@ constexpr std::uint8_t VGA_AR10_PIXEL_8BIT = 0x40;
 constexpr std::uint8_t VGA_AR10_P54_SELECT = 0x80;
 constexpr std::uint8_t VGA_AR12_PLANES = 0x0F;
 constexpr std::uint8_t VGA_AR12_STATUS_MUX = 0x30;
+constexpr int VGA_AR12_STATUS_MUX_SHIFT = 4;
 constexpr std::uint8_t VGA_AR13_PANNING = 0x0F;
 constexpr std::uint8_t VGA_AR14_COLOR_SELECT = 0x0F;
 

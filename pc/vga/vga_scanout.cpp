@@ -1,27 +1,21 @@
 // Scanout: what the monitor shows, from the device state alone.
 //
-// The CRTC walks memory addresses from the start address, Offset x 2 of
-// them per character row; in byte mode an address is the plane address, in
-// word mode (the text modes) it is shifted left by one with MA13 or MA15 in
-// bit 0.  In graphics each plane address gives eight pixels, one bit per
-// plane; in text the address gives the character (plane 0) and attribute
-// (plane 1), and the character's scanline comes from the font in plane 2,
-// 32 bytes per character.  The 4-bit colour then goes through Color Plane
-// Enable, the palette register, Color Select and the PEL mask to a DAC entry.
+// The CRTC walks memory addresses (vga.h, CrtcAddressing).  In graphics
+// each plane address gives eight pixels, one bit per plane; in text the
+// address gives the character (plane 0) and attribute (plane 1), and the
+// character's scanline comes from the font in plane 2, 32 bytes per
+// character.  The 4-bit colour then goes through Color Plane Enable, the
+// palette register, Color Select and the PEL mask to a DAC entry.
 //
 // Not shown: the cursor, blinking, horizontal pixel panning, split screen
 // (line compare) and the 256-colour modes.
 #include <bit>
 #include <cstring>
 
+#include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
-#include "pc/vga/vga_registers.h"
 
 namespace pc {
-
-using namespace vga_reg;
-
-static_assert(std::tuple_size_v<decltype(Frame::Source::crtc)> == Vga::CRTC_REGISTER_COUNT);
 
 namespace {
 
@@ -39,13 +33,6 @@ constexpr std::uint8_t BACKGROUND_NO_BLINK = 0x0F;
 // Line graphics: characters C0h-DFh extend their eighth dot into the ninth.
 constexpr std::uint8_t LINE_GRAPHICS_FIRST = 0xC0;
 constexpr std::uint8_t LINE_GRAPHICS_LAST = 0xDF;
-constexpr std::uint8_t COLOR_SELECT_P54 = 0x03;
-constexpr int COLOR_SELECT_P76_SHIFT = 2;
-constexpr std::uint8_t PALETTE_LOW = 0x0F;
-constexpr int P54_SHIFT = 4;
-constexpr int P76_SHIFT = 6;
-constexpr std::uint32_t MA13 = 13;
-constexpr std::uint32_t MA15 = 15;
 
 // Byte b of a plane spread to eight pixel bytes, leftmost (bit 7) first.
 constexpr std::array<std::uint64_t, 256> make_pixel_spread()
@@ -65,8 +52,6 @@ constexpr std::array<std::uint64_t, 256> PIXEL_SPREAD = make_pixel_spread();
 // A 4-bit mask in each of eight pixel bytes.
 constexpr std::uint64_t repeat_in_pixels(std::uint8_t mask) { return mask * 0x0101010101010101ull; }
 
-constexpr std::uint32_t scale_6_to_8_bits(std::uint8_t value) { return (value * 255u + 31u) / 63u; }
-
 // Character Map Select's 3-bit map number as an offset into plane 2.
 constexpr std::uint32_t font_map_offset(std::uint8_t map)
 {
@@ -83,22 +68,11 @@ void put(T& slot, T value, bool& changed)
 
 }  // namespace
 
-std::uint32_t Vga::dac_rgb(std::uint8_t dac_index) const
-{
-    const DacEntry& e = dac_.entries[dac_index & dac_.pel_mask];
-    return (scale_6_to_8_bits(e.red) << 16) | (scale_6_to_8_bits(e.green) << 8) | scale_6_to_8_bits(e.blue);
-}
+void Vga::scanout(Frame& frame) const { scan(frame, nullptr); }
 
-std::uint8_t Vga::attribute_to_dac(std::uint8_t color) const
-{
-    std::uint8_t dac = atc_.palette[color & atc_.color_plane_enable];
-    if (atc_.p54_select) {
-        dac = static_cast<std::uint8_t>((dac & PALETTE_LOW) | ((atc_.color_select & COLOR_SELECT_P54) << P54_SHIFT));
-    }
-    return static_cast<std::uint8_t>(dac | ((atc_.color_select >> COLOR_SELECT_P76_SHIFT) << P76_SHIFT));
-}
+void Vga::scanout(Scanout& scanout) const { scan(scanout.frame_, &scanout); }
 
-void Vga::scanout(Frame& frame) const
+void Vga::scan(Frame& frame, Scanout* kept) const
 {
     close_generation();
     const int width = timing_.char_clocks_visible * (atc_.graphics ? PIXELS_PER_BYTE : timing_.dots_per_char);
@@ -115,7 +89,9 @@ void Vga::scanout(Frame& frame) const
             frame.rgb.assign(pixels, 0);
         }
         // The pixels are blank now, whatever the planes they came from.
-        frame.source.planes.clear();
+        if (kept != nullptr) {
+            kept->planes_.clear();
+        }
     }
     if (!fill_rgb) {
         frame.rgb = {};
@@ -138,8 +114,14 @@ void Vga::scanout(Frame& frame) const
     }
 
     if (atc_.graphics) {
-        scan_graphics(frame, rgb_of_color);
+        // The frame's own pixels tell what changed where they show the
+        // colours of now.
+        const bool pixels_known = !resized && frame.palette == rgb_of_color;
+        scan_graphics(frame, rgb_of_color, pixels_known, kept);
     } else {
+        if (kept != nullptr) {
+            kept->planes_.clear();
+        }
         scan_text(frame, rgb_of_color);
     }
     frame.palette = rgb_of_color;
@@ -150,43 +132,14 @@ void Vga::scanout(Frame& frame) const
 
 namespace {
 
-struct CrtcWalk {
-    std::uint32_t start_address;
-    std::uint32_t row_step;          // memory addresses per character row
-    int lines_per_row;               // including double scan
-    int double_scan_shift;
-    bool word_mode;
-    bool double_word_mode;
-    std::uint32_t wrap_bit;
-
-    std::uint32_t plane_address(std::uint32_t memory_address) const
-    {
-        std::uint32_t a = memory_address;
-        if (double_word_mode) {
-            a <<= 2;
-        } else if (word_mode) {
-            a = (a << 1) | ((a >> wrap_bit) & 1);
-        }
-        return a & (Vga::PLANE_BYTES - 1);
-    }
-};
-
-CrtcWalk crtc_walk(const std::array<std::uint8_t, VGA_CRT_C>& r)
-{
-    const int double_scan_shift = (r[VGA_CRTC_MAX_SCAN] & VGA_CR09_DOUBLE_SCAN) ? 1 : 0;
-    return CrtcWalk{
-        .start_address = (static_cast<std::uint32_t>(r[VGA_CRTC_START_HI]) << 8) | r[VGA_CRTC_START_LO],
-        .row_step = static_cast<std::uint32_t>(r[VGA_CRTC_OFFSET]) * 2,
-        .lines_per_row = ((r[VGA_CRTC_MAX_SCAN] & VGA_CR09_MAX_SCAN_LINE) + 1) << double_scan_shift,
-        .double_scan_shift = double_scan_shift,
-        .word_mode = (r[VGA_CRTC_MODE] & VGA_CR17_BYTE_MODE) == 0,
-        .double_word_mode = (r[VGA_CRTC_UNDERLINE] & VGA_CR14_DOUBLE_WORD) != 0,
-        .wrap_bit = (r[VGA_CRTC_MODE] & VGA_CR17_ADDRESS_WRAP) ? MA15 : MA13,
-    };
-}
-
 // The most character clocks a line can have: Horizontal Display End is 8 bits.
 constexpr std::size_t MAX_GROUPS = 256;
+
+// What a graphics scanout knows of the frame's pixels before it starts:
+// nothing (a new size or new colours), that they are the picture of the
+// last scanout in today's colours, or also the plane bytes that each group
+// was made from.
+enum class Known : std::uint8_t { nothing, pixels, planes };
 
 // One line of a graphics scanout: the plane bytes of each group of eight
 // pixels, what the frame saw of them last time, and where its pixels go.
@@ -202,17 +155,18 @@ struct LineScan {
 };
 
 // Turns the groups whose plane bytes changed into pixels, lists those whose
-// pixels changed, and says whether any did.  Incremental: the frame holds the
-// pixels of source with the same colours, so an unchanged group is skipped
-// and the RGB changes exactly where the colour numbers do.  Without RGB to
-// tell, every group redone counts as changed.
-template <bool Incremental, bool FillRgb>
-bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
+// pixels changed, and says whether any did.  Where the pixels are known, an
+// unchanged group is skipped and the RGB changes exactly where the colour
+// numbers do.  Where they are not, without RGB to tell, every group redone
+// counts as changed.
+template <Known K, bool FillRgb>
+bool scan_groups(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
 {
+    constexpr bool pixels_known = K != Known::nothing;
     bool line_changed = false;
     for (int g = 0; g < line.groups; ++g) {
         const std::uint32_t planes = line.cells[g];
-        if (Incremental && planes == line.source[g]) {
+        if (K == Known::planes && planes == line.source[g]) {
             continue;
         }
         line.source[g] = planes;
@@ -223,14 +177,14 @@ bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
         std::uint64_t before = 0;
         std::memcpy(&before, colors, sizeof before);
         bool changed = before != eight;
-        if (Incremental && !changed) {
+        if (pixels_known && !changed) {
             continue;
         }
         std::memcpy(colors, &eight, sizeof eight);
         if constexpr (FillRgb) {
             std::uint32_t* rgb = line.rgb + static_cast<std::ptrdiff_t>(g) * PIXELS_PER_BYTE;
             for (int pixel = 0; pixel < PIXELS_PER_BYTE; ++pixel) {
-                if (Incremental) {
+                if (pixels_known) {
                     rgb[pixel] = line.rgb_of_color[colors[pixel]];
                 } else {
                     put(rgb[pixel], line.rgb_of_color[colors[pixel]], changed);
@@ -247,34 +201,64 @@ bool scan_line(const LineScan& line, std::vector<std::uint32_t>& changed_groups)
     return line_changed;
 }
 
+template <Known K>
+bool scan_line(const LineScan& line, bool fill_rgb, std::vector<std::uint32_t>& changed_groups)
+{
+    return fill_rgb ? scan_groups<K, true>(line, changed_groups) : scan_groups<K, false>(line, changed_groups);
+}
+
+bool scan_line(Known known, const LineScan& line, bool fill_rgb, std::vector<std::uint32_t>& changed_groups)
+{
+    switch (known) {
+    case Known::planes:
+        return scan_line<Known::planes>(line, fill_rgb, changed_groups);
+    case Known::pixels:
+        return scan_line<Known::pixels>(line, fill_rgb, changed_groups);
+    case Known::nothing:
+        break;
+    }
+    return scan_line<Known::nothing>(line, fill_rgb, changed_groups);
+}
+
 }  // namespace
 
-void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
+void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color, bool pixels_known,
+                        Scanout* kept) const
 {
-    const CrtcWalk walk = crtc_walk(crtc_.registers);
+    const CrtcAddressing& walk = crtc_.addressing;
     const std::uint64_t plane_enable = repeat_in_pixels(atc_.color_plane_enable);
     const int groups = timing_.char_clocks_visible;
     const std::size_t sources = static_cast<std::size_t>(groups) * static_cast<std::size_t>(frame.height);
-    Frame::Source& source = frame.source;
 
     // The pixels of a group depend on its plane bytes and the colours alone:
-    // where both are as the frame last saw them, the frame already holds the
-    // right pixels.  With the same VGA and CRTC, a line whose memory blocks
-    // were not written since is not even looked at.
-    const bool fill_rgb = frame.wants_rgb;
-    const bool incremental = source.planes.size() == sources && frame.palette == rgb_of_color &&
-                             source.plane_enable == atc_.color_plane_enable;
-    const bool same_layout = incremental && source.device == id_ && source.crtc == crtc_.registers;
-    if (!incremental) {
-        source.planes.assign(sources, 0);
-        source.plane_enable = atc_.color_plane_enable;
+    // where both are as the last scanout into a kept frame saw them, the
+    // frame already holds the right pixels.  With the same VGA and CRTC, a
+    // line whose memory blocks were not written since is not even looked
+    // at.  A frame not kept is compared with as it is.
+    Known known = pixels_known ? Known::pixels : Known::nothing;
+    bool same_layout = false;
+    std::array<std::uint32_t, MAX_GROUPS> unkept_line;
+    std::uint32_t* line_source = unkept_line.data();
+    std::size_t source_step = 0;
+    if (kept != nullptr) {
+        known = kept->planes_.size() == sources && frame.palette == rgb_of_color &&
+                        kept->plane_enable_ == atc_.color_plane_enable
+                    ? Known::planes
+                    : Known::nothing;
+        same_layout = known == Known::planes && kept->device_ == id_ && kept->crtc_ == crtc_.registers;
+        if (known != Known::planes) {
+            kept->planes_.assign(sources, 0);
+            kept->plane_enable_ = atc_.color_plane_enable;
+        }
+        line_source = kept->planes_.data();
+        source_step = static_cast<std::size_t>(groups);
     }
     frame.groups_known = true;
 
+    const bool fill_rgb = frame.wants_rgb;
     std::array<std::uint32_t, MAX_GROUPS> gathered;
-    std::uint32_t* line_source = source.planes.data();
     std::uint32_t row_address = walk.start_address;
-    for (int y = 0, line_in_row = 0; y < frame.height; ++y, line_source += groups) {
+    for (int y = 0, line_in_row = 0; y < frame.height; ++y, line_source += source_step) {
         if (line_in_row == walk.lines_per_row) {
             row_address += walk.row_step;
             line_in_row = 0;
@@ -287,7 +271,7 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
         const std::uint32_t first = walk.plane_address(row_address);
         const bool contiguous = !walk.word_mode && !walk.double_word_mode &&
                                 first + static_cast<std::uint32_t>(groups) <= PLANE_BYTES;
-        if (same_layout && contiguous && !written_since(first, groups, source.generation)) {
+        if (same_layout && contiguous && !written_since(first, groups, kept->generation_)) {
             continue;
         }
         const std::uint32_t* cells = &vram_[first];
@@ -299,7 +283,7 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
             cells = gathered.data();
         }
         const std::size_t line_bytes = static_cast<std::size_t>(groups) * sizeof *line_source;
-        if (incremental && std::memcmp(cells, line_source, line_bytes) == 0) {
+        if (known == Known::planes && std::memcmp(cells, line_source, line_bytes) == 0) {
             continue;
         }
 
@@ -314,19 +298,13 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
             .groups = groups,
             .first_group = static_cast<std::uint32_t>(y * groups),
         };
-        bool changed = false;
-        if (incremental) {
-            changed = fill_rgb ? scan_line<true, true>(line, frame.changed_groups)
-                               : scan_line<true, false>(line, frame.changed_groups);
-        } else {
-            changed = fill_rgb ? scan_line<false, true>(line, frame.changed_groups)
-                               : scan_line<false, false>(line, frame.changed_groups);
-        }
-        frame.row_changed[static_cast<std::size_t>(y)] = changed ? 1 : 0;
+        frame.row_changed[static_cast<std::size_t>(y)] = scan_line(known, line, fill_rgb, frame.changed_groups) ? 1 : 0;
     }
-    source.device = id_;
-    source.generation = generation_;
-    source.crtc = crtc_.registers;
+    if (kept != nullptr) {
+        kept->device_ = id_;
+        kept->generation_ = generation_;
+        kept->crtc_ = crtc_.registers;
+    }
 }
 
 bool Vga::written_since(std::uint32_t first, int count, std::uint64_t generation) const
@@ -342,9 +320,8 @@ bool Vga::written_since(std::uint32_t first, int count, std::uint64_t generation
 
 void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_color) const
 {
-    frame.source.planes.clear();
     frame.groups_known = false;
-    const CrtcWalk walk = crtc_walk(crtc_.registers);
+    const CrtcAddressing& walk = crtc_.addressing;
     const std::uint32_t font_a = font_map_offset(seq_.char_map_a);
     const std::uint32_t font_b = font_map_offset(seq_.char_map_b);
     const std::uint8_t background_bits = atc_.blink ? BACKGROUND_WITH_BLINK : BACKGROUND_NO_BLINK;

@@ -112,7 +112,7 @@ void capture_still(const Options& o, SignRecorder& sign, OutputFile& file)
     if (!taken) {
         throw CaptureError("the sign ended before it showed anything");
     }
-    write_png(file.fd(), file.path().c_str(), picture, survey.palette(), o.scale);
+    write_png(file, picture, survey.palette(), o.scale);
     file.commit();
 }
 
@@ -160,9 +160,9 @@ void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
         if (!area) {
             area = crop(o, survey, frame, true);
             if (o.format == Format::gif) {
-                gif.emplace(file.fd(), file.path(), area->width, area->height, palette, o.scale);
+                gif.emplace(file, area->width, area->height, palette, o.scale);
             } else {
-                webp.emplace(file.path(), area->width, area->height, palette, o.scale);
+                webp.emplace(file, area->width, area->height, palette, o.scale);
             }
         }
         picture.take(frame, *area, palette);
@@ -177,7 +177,7 @@ void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
     if (gif) {
         gif->finish();
     } else {
-        webp->finish(file.fd());
+        webp->finish();
     }
     file.commit();
 }

@@ -17,7 +17,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws CaptureError or OutputError; the file is committed on success.
+// Throws CaptureError, OutputError or std::bad_alloc; the file is
+// committed on success.
 void run_capture(const Options& options, SignRecorder& sign, OutputFile& file);
 
 }  // namespace capture

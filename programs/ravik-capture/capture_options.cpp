@@ -15,8 +15,8 @@ const char* const HELP_TEXT =
     "screen as a still (PNG) or an animation (GIF, WebP) instead of showing it.\n"
     "TEXT and /wN are the sign's own command line, as ravik takes them.\n"
     "\n"
-    "  -o, --output=FILE    the file to write; its extension (.png, .gif, .webp)\n"
-    "                       tells the format\n"
+    "  -o, --output=FILE    the file to write, - for standard output; its\n"
+    "                       extension (.png, .gif, .webp) tells the format\n"
     "  -f, --format=FORMAT  png, gif or webp, whatever the extension\n"
     "  -s, --start=STEP     the first picture is the screen after STEP column\n"
     "                       steps; 0 is the panel before the first step (default:\n"
@@ -152,6 +152,9 @@ Options parse_options(int argc, char* argv[])
     }
     if (o.steps && o.frames) {
         throw UsageError("give --steps or --frames, not both");
+    }
+    if (!format && o.output == STANDARD_OUTPUT) {
+        format = Format::png;
     }
     if (!format) {
         const std::size_t dot = o.output.rfind('.');

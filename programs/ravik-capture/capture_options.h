@@ -13,6 +13,9 @@ namespace capture {
 enum class Format { png, gif, webp };
 enum class Crop { screen, panel };
 
+// The output file that is standard output.
+inline constexpr char STANDARD_OUTPUT[] = "-";
+
 // The most steps a capture runs, the most pixels a side of its picture.
 constexpr long MOST_STEPS = 1'000'000;
 constexpr int LONGEST_SIDE = 8192;

@@ -1,13 +1,11 @@
 #include "programs/ravik-capture/gif_animation.h"
 
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <new>
 #include <vector>
 
-#include "programs/ravik-capture/output_file.h"
 #include "programs/ravik-capture/scaled_rows.h"
 
 namespace capture {
@@ -33,21 +31,23 @@ int color_table_bits(std::size_t colors)
 // giflib, like the format, gives an image an LZW code size of at least 2.
 int min_code_size(int table_bits) { return std::max(2, table_bits); }
 
+// giflib's output: it hands over a few bytes at a time, and a count short
+// of them is its write error.
+extern "C" int write_gif_bytes(GifFileType* gif, const GifByteType* bytes, int length)
+{
+    return static_cast<OutputFile*>(gif->UserData)->write(bytes, static_cast<std::size_t>(length)) ? length : 0;
+}
+
 }  // namespace
 
-GifAnimation::GifAnimation(int fd, std::string path, int width, int height, const Palette& palette, int scale)
-    : path_(std::move(path)), scale_(scale), transparent_index_(static_cast<int>(palette.colors().size())),
+GifAnimation::GifAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale)
+    : file_(file), scale_(scale), transparent_index_(static_cast<int>(palette.colors().size())),
       min_code_size_(min_code_size(color_table_bits(palette.colors().size() + 1))), lzw_(min_code_size_),
       shown_(width, height), pending_(width, height)
 {
-    const int own = dup(fd);
-    if (own < 0) {
-        throw OutputError(cannot_write(path_, errno));
-    }
     int error = 0;
-    gif_ = EGifOpenFileHandle(own, &error);
+    gif_ = EGifOpen(&file_, write_gif_bytes, &error);
     if (gif_ == nullptr) {
-        close(own);
         fail(error);
     }
     const int table_size = 1 << color_table_bits(palette.colors().size() + 1);
@@ -162,7 +162,13 @@ void GifAnimation::write_image(const IndexedPicture& patch, const Area& at, long
 
 void GifAnimation::fail(int error) const
 {
-    throw OutputError("cannot write " + path_ + ": " + GifErrorString(error));
+    if (file_.failed()) {
+        throw file_.write_error();
+    }
+    if (error == E_GIF_ERR_NOT_ENOUGH_MEM) {
+        throw std::bad_alloc();
+    }
+    throw OutputError("cannot write " + file_.shown() + ": " + GifErrorString(error));
 }
 
 }  // namespace capture

@@ -6,9 +6,8 @@
 // before lengthen its frame instead of adding one.
 #pragma once
 
-#include <string>
-
 #include "programs/ravik-capture/gif_lzw.h"
+#include "programs/ravik-capture/output_file.h"
 #include "programs/ravik-capture/picture.h"
 
 struct GifFileType;
@@ -17,16 +16,17 @@ namespace capture {
 
 class GifAnimation {
 public:
-    // Writes the header to fd (which stays open), for pictures of width x
-    // height from palette, each pixel scale x scale.  Throws OutputError.
-    GifAnimation(int fd, std::string path, int width, int height, const Palette& palette, int scale);
+    // Writes the header to file, for pictures of width x height from
+    // palette, each pixel scale x scale.  Every call throws OutputError, or
+    // std::bad_alloc when memory runs out.
+    GifAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale);
     ~GifAnimation();
     GifAnimation(const GifAnimation&) = delete;
     GifAnimation& operator=(const GifAnimation&) = delete;
 
-    // Shows picture for delay_cs hundredths of a second.  Throws OutputError.
+    // Shows picture for delay_cs hundredths of a second.
     void add(const IndexedPicture& picture, long delay_cs);
-    // Writes the last frame and the trailer.  Throws OutputError.
+    // Writes the last frame and the trailer.
     void finish();
 
 private:
@@ -34,7 +34,7 @@ private:
     void write_image(const IndexedPicture& patch, const Area& at, long delay_cs, bool transparent);
     [[noreturn]] void fail(int error) const;
 
-    std::string path_;
+    OutputFile& file_;
     int scale_;
     int transparent_index_;
     int min_code_size_;

@@ -1,10 +1,16 @@
 // ravik-capture: the sign's screen as a still or an animation, exact to the
 // pixel and as fast as the emulated PC runs, for web pages, chats, slides.
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "pc/dosv/dosv_font.h"
@@ -19,10 +25,31 @@ namespace {
 
 constexpr int EXIT_USAGE = 2;
 
-int fail(const char* message)
+// The emulated PC's font service speaks as ravik, a line each; here it
+// speaks as ravik-capture, with the one prefix.
+constexpr std::string_view PC_PREFIX = "ravik: ";
+
+int fail(std::string_view message)
 {
-    std::fprintf(stderr, "ravik-capture: %s\n", message);
+    while (!message.empty()) {
+        std::string_view line = message.substr(0, message.find('\n'));
+        message.remove_prefix(std::min(message.size(), line.size() + 1));
+        if (line.starts_with(PC_PREFIX)) {
+            line.remove_prefix(PC_PREFIX.size());
+        }
+        std::fprintf(stderr, "ravik-capture: %.*s\n", static_cast<int>(line.size()), line.data());
+    }
     return EXIT_FAILURE;
+}
+
+// Text for standard output, and its end: a full disk or a closed pipe is
+// an error, not a success that printed nothing.
+int print(const char* text)
+{
+    if (std::fputs(text, stdout) == EOF || std::fflush(stdout) != 0) {
+        return fail(capture::cannot_write("standard output", errno));
+    }
+    return EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -38,12 +65,10 @@ int main(int argc, char* argv[])
         return EXIT_USAGE;
     }
     if (options.help) {
-        std::fputs(capture::HELP_TEXT, stdout);
-        return EXIT_SUCCESS;
+        return print(capture::HELP_TEXT);
     }
     if (options.version) {
-        std::printf("ravik-capture (ravik) %s\n", RAVIK_VERSION);
-        return EXIT_SUCCESS;
+        return print(("ravik-capture (ravik) " + std::string(RAVIK_VERSION) + "\n").c_str());
     }
 
     try {
@@ -57,6 +82,8 @@ int main(int argc, char* argv[])
             pc::CommandLine::from_locale(words));
         capture::OutputFile file(options.output);
         capture::run_capture(options, sign, file);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
     } catch (const pc::FontMissing& e) {
         return fail(e.what());
     } catch (const pc::FontUnreadable& e) {
@@ -64,6 +91,8 @@ int main(int argc, char* argv[])
     } catch (const capture::OutputError& e) {
         return fail(e.what());
     } catch (const capture::CaptureError& e) {
+        return fail(e.what());
+    } catch (const std::system_error& e) {
         return fail(e.what());
     }
     return EXIT_SUCCESS;

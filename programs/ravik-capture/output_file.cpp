@@ -5,110 +5,174 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
+
+#include "programs/ravik-capture/capture_options.h"
+#include "programs/ravik-capture/output_path.h"
 
 namespace capture {
 
 namespace {
 
-// The permissions a file created with open(2) would get: mkstemp gives 0600.
+// Bytes gathered before a write: the libraries hand over a few at a time.
+constexpr std::size_t BUFFER_BYTES = 64 * 1024;
+
+// The permission bits a file keeps when replaced.  Set-user-ID and
+// set-group-ID are not carried over to new contents, as cp does not.
+constexpr mode_t KEPT_MODE_BITS = 0777;
+
+// The permissions a file created with open(2) would get.
 mode_t default_mode()
 {
-    const mode_t mask = umask(0);
-    umask(mask);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
     return 0666 & ~mask;
 }
 
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-
-// The temporary file's name for the handler, which may call only
-// async-signal-safe functions: unlink, signal, raise.
-char temporary_for_handler[4096];
-
-extern "C" void remove_temporary_and_end(int signal_number)
+bool write_all(int fd, const unsigned char* bytes, std::size_t size, int& error)
 {
-    unlink(temporary_for_handler);
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, bytes, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
-void remove_on_signals(const std::string& temporary)
-{
-    if (temporary.size() >= sizeof temporary_for_handler) {
-        return;
-    }
-    temporary.copy(temporary_for_handler, temporary.size());
-    temporary_for_handler[temporary.size()] = '\0';
-    for (int s : ENDING_SIGNALS) {
-        std::signal(s, remove_temporary_and_end);
-    }
-}
-
-void keep_on_signals()
-{
-    for (int s : ENDING_SIGNALS) {
-        std::signal(s, SIG_DFL);
-    }
-}
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 }  // namespace
 
-std::string cannot_write(const std::string& path, int error)
+OutputFile::OutputFile(const std::string& path) : shown_(path)
 {
-    return "cannot write " + path + ": " + std::strerror(error);
+    buffer_.reserve(BUFFER_BYTES);
+    if (path == STANDARD_OUTPUT) {
+        shown_ = "standard output";
+        fd_ = STDOUT_FILENO;
+        return;
+    }
+    // What is there, opened as it is, links followed and nothing made:
+    // writing it must be allowed, and its kind says how it is written.  A
+    // FIFO waits here for its reader.
+    target_ = Descriptor(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    struct stat existing {};
+    if (target_.open() ? ::fstat(target_.get(), &existing) != 0 : errno != ENOENT) {
+        throw OutputError(cannot_write(shown_, errno));
+    }
+    if (target_.open() && !S_ISREG(existing.st_mode)) {
+        fd_ = target_.get();
+        return;
+    }
+    stage(path);
+    if (!target_.open()) {
+        way_ = Way::renamed_over;
+        if (::fchmod(fd_, default_mode()) != 0) {
+            throw OutputError(cannot_write(shown_, errno));
+        }
+        return;
+    }
+    // Renamed over the file only when the new one is that file in all but
+    // its bytes: the only name of it (no hard links), the one the links end
+    // at (not a name /proc makes up), and given its owner and group, which
+    // only root or its owner may give.
+    struct stat named {};
+    const bool one_name = ::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          same_file(named, existing) && existing.st_nlink == 1;
+    if (one_name && ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 &&
+        ::fchmod(fd_, existing.st_mode & KEPT_MODE_BITS) == 0) {
+        way_ = Way::renamed_over;
+        target_.close();
+    } else {
+        way_ = Way::copied_into;
+    }
 }
 
-OutputFile::OutputFile(std::string path) : path_(std::move(path))
+void OutputFile::stage(const std::string& path)
 {
-    const std::size_t slash = path_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    temporary_ = folder + "." + name + ".XXXXXX";
-    std::vector<char> pattern(temporary_.begin(), temporary_.end());
-    pattern.push_back('\0');
-    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) {
-        throw OutputError(cannot_write(path_, errno));
+    const OutputPath at = follow_links(path);
+    name_ = at.name;
+    folder_ = Descriptor(::open(at.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_.open()) {
+        throw OutputError(cannot_write(shown_, errno));
     }
-    temporary_.assign(pattern.data());
-    remove_on_signals(temporary_);
-    if (fchmod(fd_, default_mode()) != 0) {
-        const int error = errno;
-        close(fd_);
-        unlink(temporary_.c_str());
-        keep_on_signals();
-        fd_ = -1;
-        throw OutputError(cannot_write(path_, error));
-    }
+    temporary_.emplace(folder_.get(), name_, shown_);
+    fd_ = temporary_->fd();
 }
 
-OutputFile::~OutputFile()
+bool OutputFile::write(const void* bytes, std::size_t size) noexcept
 {
-    if (fd_ >= 0) {
-        close(fd_);
-        unlink(temporary_.c_str());
-        keep_on_signals();
+    if (error_ != 0) {
+        return false;
     }
+    const auto* from = static_cast<const unsigned char*>(bytes);
+    if (buffer_.size() + size > BUFFER_BYTES && !flush()) {
+        return false;
+    }
+    if (size >= BUFFER_BYTES) {
+        return write_all(fd_, from, size, error_);
+    }
+    buffer_.insert(buffer_.end(), from, from + size);
+    return true;
+}
+
+bool OutputFile::flush() noexcept
+{
+    const bool written = error_ == 0 && write_all(fd_, buffer_.data(), buffer_.size(), error_);
+    buffer_.clear();
+    return written;
 }
 
 void OutputFile::commit()
 {
-    const int fd = fd_;
-    fd_ = -1;
-    const bool closed = close(fd) == 0;
-    const int close_error = errno;
-    const bool renamed = closed && rename(temporary_.c_str(), path_.c_str()) == 0;
-    const int error = closed ? errno : close_error;
-    if (!renamed) {
-        unlink(temporary_.c_str());
+    if (!flush()) {
+        throw write_error();
     }
-    keep_on_signals();
-    if (!renamed) {
-        throw OutputError(cannot_write(path_, error));
+    switch (way_) {
+    case Way::as_it_is:
+        if (!target_.close()) {
+            throw OutputError(cannot_write(shown_, errno));
+        }
+        break;
+    case Way::renamed_over:
+        temporary_->rename_over(name_, shown_);
+        break;
+    case Way::copied_into:
+        copy_into_target();
+        break;
     }
+}
+
+void OutputFile::copy_into_target()
+{
+    if (::ftruncate(target_.get(), 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+        throw OutputError(cannot_write(shown_, errno));
+    }
+    buffer_.resize(BUFFER_BYTES);
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            throw OutputError(cannot_write(shown_, errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        if (!write_all(target_.get(), buffer_.data(), static_cast<std::size_t>(n), error_)) {
+            throw write_error();
+        }
+    }
+    if (!target_.close()) {
+        throw OutputError(cannot_write(shown_, errno));
+    }
+    temporary_.reset();
 }
 
 }  // namespace capture

@@ -1,12 +1,13 @@
 // A still as a PNG with a palette of the colours it holds.
 #pragma once
 
+#include "programs/ravik-capture/output_file.h"
 #include "programs/ravik-capture/picture.h"
 
 namespace capture {
 
-// Writes picture, each pixel scale x scale, to the open file fd (which stays
-// open).  Throws OutputError naming path.
-void write_png(int fd, const char* path, const IndexedPicture& picture, const Palette& palette, int scale);
+// Writes picture, each pixel scale x scale, to file.  Throws OutputError, or
+// std::bad_alloc when memory runs out.
+void write_png(OutputFile& file, const IndexedPicture& picture, const Palette& palette, int scale);
 
 }  // namespace capture

@@ -18,8 +18,8 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
     pc::VirtualClock clock;
     // The pictures are made from the colour numbers and the palette alone:
     // the scanouts leave RGB out, as they do for the terminal.
-    pc::Frame frame;
-    frame.wants_rgb = false;
+    pc::Scanout scanout;
+    scanout.set_wants_rgb(false);
     bool panel_drawn = false;
     long steps = 0;
     int glyphs = 0;
@@ -30,7 +30,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         // first font request is the moment of step 0.
         .font = [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
             if (!panel_drawn) {
-                pc::motherboard().vga().scanout(frame);
+                pc::motherboard().vga().scanout(scanout);
                 panel_drawn = true;
             }
             ++glyphs;
@@ -50,7 +50,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
     };
     machine.watch_waits([&](std::uint32_t microseconds) {
         if (steps == 0) {
-            look(Step(0, microseconds, glyphs, panel_drawn ? nullptr : &machine.vga(), frame));
+            look(Step(0, microseconds, glyphs, panel_drawn ? nullptr : &machine.vga(), scanout));
             // A text without characters asks for no pattern: the panel
             // stands as drawn and the sign only idles, its last step taken.
             if (glyphs == 0) {
@@ -58,7 +58,7 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
             }
         }
         ++steps;
-        look(Step(steps, microseconds, glyphs, &machine.vga(), frame));
+        look(Step(steps, microseconds, glyphs, &machine.vga(), scanout));
     });
 
     pc::run_program(machine, command_line_);

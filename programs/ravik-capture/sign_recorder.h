@@ -9,6 +9,7 @@
 #include "pc/kernel/command_line.h"
 #include "pc/pc.h"
 #include "pc/vga/frame.h"
+#include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
 namespace capture {
@@ -17,10 +18,10 @@ namespace capture {
 // sign drew it at start-up, before the first step.
 class Step {
 public:
-    // The screen is in frame once vga scans it out; with no vga it is there
-    // already.
-    Step(long number, std::uint32_t pause_us, int glyphs, const pc::Vga* vga, pc::Frame& frame)
-        : number(number), pause_us(pause_us), glyphs(glyphs), vga_(vga), frame_(&frame)
+    // The screen is in scanout's frame once vga scans it out; with no vga it
+    // is there already.
+    Step(long number, std::uint32_t pause_us, int glyphs, const pc::Vga* vga, pc::Scanout& scanout)
+        : number(number), pause_us(pause_us), glyphs(glyphs), vga_(vga), scanout_(&scanout)
     {
     }
 
@@ -38,15 +39,15 @@ public:
     const pc::Frame& frame() const
     {
         if (vga_ != nullptr) {
-            vga_->scanout(*frame_);
+            vga_->scanout(*scanout_);
             vga_ = nullptr;
         }
-        return *frame_;
+        return scanout_->frame();
     }
 
 private:
     mutable const pc::Vga* vga_;
-    pc::Frame* frame_;
+    pc::Scanout* scanout_;
 };
 
 class SignRecorder {

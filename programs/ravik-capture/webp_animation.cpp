@@ -1,13 +1,12 @@
 #include "programs/ravik-capture/webp_animation.h"
 
-#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
-#include <cerrno>
 #include <climits>
+#include <new>
+#include <string>
 
-#include "programs/ravik-capture/output_file.h"
 #include "programs/ravik-capture/scaled_rows.h"
 
 namespace capture {
@@ -20,6 +19,15 @@ constexpr std::uint32_t OPAQUE = 0xFF000000;
 // gives files an eighth smaller than 0 in twice the time; beyond it they
 // shrink by another 3 % at most, in up to a hundred times the time.
 constexpr int LOSSLESS_LEVEL = 2;
+
+// The encoder is given sizes, settings and pictures it takes (a side of at
+// most 8192 pixels, where WebP allows 16383): when it fails, memory ran out.
+void check(bool done)
+{
+    if (!done) {
+        throw std::bad_alloc();
+    }
+}
 
 }  // namespace
 
@@ -34,25 +42,19 @@ WebpAnimation::Picture::Picture(int width, int height)
 
 WebpAnimation::Picture::~Picture() { WebPPictureFree(&picture_); }
 
-WebpAnimation::WebpAnimation(std::string path, int width, int height, const Palette& palette, int scale)
-    : path_(std::move(path)), scale_(scale), frame_(width * scale, height * scale)
+WebpAnimation::WebpAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale)
+    : file_(file), scale_(scale), frame_(width * scale, height * scale)
 {
     for (std::uint32_t rgb : palette.colors()) {
         argb_of_index_.push_back(OPAQUE | rgb);
     }
-    if (!WebPConfigInit(&config_) || !WebPConfigLosslessPreset(&config_, LOSSLESS_LEVEL) || !frame_.allocated()) {
-        fail();
-    }
+    check(WebPConfigInit(&config_) && WebPConfigLosslessPreset(&config_, LOSSLESS_LEVEL) && frame_.allocated());
     WebPAnimEncoderOptions options;
-    if (!WebPAnimEncoderOptionsInit(&options)) {
-        fail();
-    }
+    check(WebPAnimEncoderOptionsInit(&options));
     options.anim_params.loop_count = 0;
     options.anim_params.bgcolor = OPAQUE;
     encoder_ = WebPAnimEncoderNew(width * scale, height * scale, &options);
-    if (encoder_ == nullptr) {
-        fail();
-    }
+    check(encoder_ != nullptr);
 }
 
 WebpAnimation::~WebpAnimation() { WebPAnimEncoderDelete(encoder_); }
@@ -69,43 +71,24 @@ void WebpAnimation::add(const IndexedPicture& picture, long delay_ms)
         }
     }
     if (timestamp_ms_ > INT_MAX - delay_ms) {
-        throw OutputError("cannot write " + path_ + ": a WebP lasts at most " + std::to_string(INT_MAX / 1000) +
-                          " seconds");
+        throw OutputError("cannot write " + file_.shown() + ": a WebP lasts at most " +
+                          std::to_string(INT_MAX / 1000) + " seconds");
     }
-    if (!WebPAnimEncoderAdd(encoder_, p, static_cast<int>(timestamp_ms_), &config_)) {
-        fail();
-    }
+    check(WebPAnimEncoderAdd(encoder_, p, static_cast<int>(timestamp_ms_), &config_));
     timestamp_ms_ += delay_ms;
 }
 
-void WebpAnimation::finish(int fd)
+void WebpAnimation::finish()
 {
     WebPData data;
     WebPDataInit(&data);
-    if (!WebPAnimEncoderAdd(encoder_, nullptr, static_cast<int>(timestamp_ms_), nullptr) ||
-        !WebPAnimEncoderAssemble(encoder_, &data)) {
-        fail();
-    }
-    std::size_t written = 0;
-    while (written < data.size) {
-        const ssize_t n = write(fd, data.bytes + written, data.size - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = errno;
-            WebPDataClear(&data);
-            throw OutputError(cannot_write(path_, error));
-        }
-        written += static_cast<std::size_t>(n);
-    }
+    check(WebPAnimEncoderAdd(encoder_, nullptr, static_cast<int>(timestamp_ms_), nullptr) &&
+          WebPAnimEncoderAssemble(encoder_, &data));
+    const bool written = file_.write(data.bytes, data.size);
     WebPDataClear(&data);
-}
-
-void WebpAnimation::fail() const
-{
-    const char* why = encoder_ ? WebPAnimEncoderGetError(encoder_) : "";
-    throw OutputError("cannot write " + path_ + (why && *why ? std::string(": ") + why : std::string()));
+    if (!written) {
+        throw file_.write_error();
+    }
 }
 
 }  // namespace capture

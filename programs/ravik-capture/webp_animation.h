@@ -7,9 +7,9 @@
 #include <webp/encode.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "programs/ravik-capture/output_file.h"
 #include "programs/ravik-capture/picture.h"
 
 struct WebPAnimEncoder;
@@ -18,17 +18,18 @@ namespace capture {
 
 class WebpAnimation {
 public:
-    // For pictures of width x height from palette, each pixel scale x scale.
-    // Throws OutputError.
-    WebpAnimation(std::string path, int width, int height, const Palette& palette, int scale);
+    // For file, with pictures of width x height from palette, each pixel
+    // scale x scale.  Every call throws OutputError, or std::bad_alloc when
+    // memory runs out.
+    WebpAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale);
     ~WebpAnimation();
     WebpAnimation(const WebpAnimation&) = delete;
     WebpAnimation& operator=(const WebpAnimation&) = delete;
 
-    // Shows picture for delay_ms milliseconds.  Throws OutputError.
+    // Shows picture for delay_ms milliseconds.
     void add(const IndexedPicture& picture, long delay_ms);
-    // Writes the animation to fd (which stays open).  Throws OutputError.
-    void finish(int fd);
+    // Writes the animation to the file.
+    void finish();
 
 private:
     // A picture of libwebp's own, freed with the animation.
@@ -47,9 +48,7 @@ private:
         bool allocated_ = false;
     };
 
-    [[noreturn]] void fail() const;
-
-    std::string path_;
+    OutputFile& file_;
     int scale_;
     std::vector<std::uint32_t> argb_of_index_;
     // Every frame is encoded with the same settings from the same canvas:

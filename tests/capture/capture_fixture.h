@@ -33,6 +33,14 @@ protected:
         return ravik_test::run(command(arguments));
     }
 
+    // A wrapper that runs the program with sh in folder: script gets the
+    // program and its arguments as "$@" and ends with exec "$@", after a
+    // limit or a disposition, before a redirection.
+    static std::vector<std::string> in_shell(const std::string& script, const std::string& folder = ".")
+    {
+        return {"sh", "-c", "cd \"$0\" && " + script, folder};
+    }
+
     const ravik_test::TempFolder folder_{"capture"};
 };
 

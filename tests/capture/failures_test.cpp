@@ -65,26 +65,69 @@ TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
     }
 }
 
-TEST_F(Capture, ADamagedFontIsToldAndLeavesNoFile)
+TEST_F(Capture, AMissingOrDamagedFontIsToldAndLeavesNoFile)
 {
-    // An empty file bind-mounted over an installed font, in a mount
-    // namespace of its own.
+    // An empty file bind-mounted over an installed font, or an empty folder
+    // over the folder of the bitmap fonts, in a mount namespace of its own.
     if (!ravik_test::private_mounts_allowed()) {
         GTEST_SKIP() << "no mount namespace for an unprivileged user here";
     }
-    const std::string empty = in_folder("empty");
-    ravik_test::write_file(empty, "");
+    const fs::path empty_file = folder_ / "empty";
+    ravik_test::write_file(empty_file, "");
+    const fs::path empty_folder = folder_ / "nothing";
+    ASSERT_TRUE(fs::create_directory(empty_folder));
+    const fs::path installed = pc::find_font_files().jis_x0208;
+    struct Case {
+        const char* what;
+        std::vector<std::string> wrapper;
+        std::string first_line;
+        std::string last_line;
+    } cases[] = {
+        {"damaged", ravik_test::with_file_over(installed, empty_file),
+         installed.string() + ": not a font FreeType can read; reinstall the Debian package xfonts-shinonome",
+         ""},
+        {"missing", ravik_test::with_file_over(installed.parent_path(), empty_folder),
+         "the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)",
+         "install them with: apt-get install xfonts-shinonome xfonts-efont-unicode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fs::create_directory(folder_ / "out"));
+        const Outcome o = ravik_test::run(command({"-o", in_folder("out/sign.png"), "電光"}, c.wrapper));
+        EXPECT_EQ(o.status, 1);
+        // Every line with the one prefix.
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < o.errors.size();) {
+            const std::size_t end = o.errors.find('\n', at);
+            const std::string line = o.errors.substr(at, end - at);
+            EXPECT_TRUE(line.starts_with("ravik-capture: ")) << line;
+            lines.push_back(line.substr(std::min(line.size(), sizeof "ravik-capture: " - 1)));
+            at = end == std::string::npos ? o.errors.size() : end + 1;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.first_line);
+        EXPECT_EQ(lines.back(), c.last_line.empty() ? c.first_line : c.last_line);
+        EXPECT_TRUE(o.errors.ends_with("\n"));
+        EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";
+        fs::remove_all(folder_ / "out");
+    }
+}
+
+TEST_F(Capture, RunningOutOfMemoryIsToldAsSuchAndLeavesNoFile)
+{
+#ifdef RAVIK_SANITIZE
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // A WebP of the whole screen at scale 12 wants some 900 MB; the sign
+    // and its fonts take a tenth of the limit.
     ASSERT_TRUE(fs::create_directory(folder_ / "out"));
-    const std::string installed = pc::find_font_files().jis_x0208;
-    const Outcome o =
-        ravik_test::run(command({"-o", in_folder("out/sign.png"), "電光"}, ravik_test::with_file_over(installed, empty)));
+    const Outcome o = ravik_test::run(
+        command({"-o", in_folder("out/big.webp"), "--screen", "-x", "12", "--frames", "2", "電光"},
+                in_shell("ulimit -v 262144; exec \"$@\"")));
     EXPECT_EQ(o.status, 1);
-    EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
-    EXPECT_NE(o.errors.find(installed + ": not a font FreeType can read; reinstall the Debian package "
-                                        "xfonts-shinonome\n"),
-              std::string::npos)
-        << o.errors;
+    EXPECT_EQ(o.errors, "ravik-capture: out of memory\n");
     EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";
+#endif
 }
 
 TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)

@@ -21,4 +21,14 @@ TEST_F(Capture, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.errors + version.errors, "");
 }
 
+TEST_F(Capture, HelpAndVersionThatCannotBeWrittenEndWithStatus1)
+{
+    for (const char* asked : {"--help", "--version"}) {
+        SCOPED_TRACE(asked);
+        const Outcome o = ravik_test::run(command({asked}, in_shell("exec \"$@\" > /dev/full")));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.errors, "ravik-capture: cannot write standard output: No space left on device\n");
+    }
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pc/bios/video_bios.h"
+#include "pc/vga/scanout.h"
 #include "tests/vga/vga_test_ports.h"
 
 namespace {
@@ -29,21 +31,53 @@ void plot(pc::Vga& vga, int x, int y, std::uint8_t color)
     gc(vga, VGA_GFX_BIT_MASK, 0xFF);
 }
 
-class GraphicsScanout : public ::testing::Test {
+// A frame scanned out again and again: kept by a Scanout, which remembers
+// what it scanned, or kept bare, which each scanout compares with what it
+// holds.  Either way it must tell the same picture and the same changes.
+class KeptFrame {
+public:
+    explicit KeptFrame(bool remembered) : remembered_(remembered) {}
+
+    void scan(const pc::Vga& vga)
+    {
+        if (remembered_) {
+            vga.scanout(scanout_);
+        } else {
+            vga.scanout(bare_);
+        }
+    }
+    void set_wants_rgb(bool wants)
+    {
+        scanout_.set_wants_rgb(wants);
+        bare_.wants_rgb = wants;
+    }
+    const pc::Frame& frame() const { return remembered_ ? scanout_.frame() : bare_; }
+
+private:
+    bool remembered_;
+    pc::Scanout scanout_;
+    pc::Frame bare_;
+};
+
+std::string kept_by(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Scanout" : "Bare"; }
+
+class GraphicsScanout : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
-        vga.scanout(frame);
+        scan();
     }
 
+    void scan() { kept.scan(vga); }
     int changed_rows() const { return static_cast<int>(std::count(frame.row_changed.begin(), frame.row_changed.end(), 1)); }
 
     pc::Vga vga;
-    pc::Frame frame;
+    KeptFrame kept{GetParam()};
+    const pc::Frame& frame = kept.frame();
 };
 
-TEST_F(GraphicsScanout, ModeTwelveIsA640By480BlackPicture)
+TEST_P(GraphicsScanout, ModeTwelveIsA640By480BlackPicture)
 {
     EXPECT_EQ(frame.width, 640);
     EXPECT_EQ(frame.height, 480);
@@ -51,11 +85,11 @@ TEST_F(GraphicsScanout, ModeTwelveIsA640By480BlackPicture)
     EXPECT_TRUE(std::all_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint32_t c) { return c == 0; }));
     EXPECT_TRUE(std::all_of(frame.colors.begin(), frame.colors.end(), [](std::uint8_t c) { return c == 0; }));
     EXPECT_EQ(changed_rows(), 480);  // first scanout into an empty frame
-    vga.scanout(frame);
+    scan();
     EXPECT_EQ(changed_rows(), 0);
 }
 
-TEST_F(GraphicsScanout, PixelsGoThroughPaletteAndDacWithRounding)
+TEST_P(GraphicsScanout, PixelsGoThroughPaletteAndDacWithRounding)
 {
     struct Case {
         std::uint8_t dac6;
@@ -66,19 +100,19 @@ TEST_F(GraphicsScanout, PixelsGoThroughPaletteAndDacWithRounding)
     attribute(vga, 5, 0x2A);
     for (const Case& c : cases) {
         dac(vga, 0x2A, c.dac6, 0, 63);
-        vga.scanout(frame);
+        scan();
         EXPECT_EQ(frame.colors[at(frame, 3, 10)], 5);
         EXPECT_EQ(frame.rgb[at(frame, 3, 10)], (c.dac8 << 16) | 0x0000FF) << int(c.dac6);
         EXPECT_EQ(frame.rgb[at(frame, 4, 10)], 0u);
     }
 }
 
-TEST_F(GraphicsScanout, OnlyTheRowsThatChangedAreMarked)
+TEST_P(GraphicsScanout, OnlyTheRowsThatChangedAreMarked)
 {
     plot(vga, 639, 0, 1);
     plot(vga, 100, 200, 7);
     plot(vga, 101, 200, 7);
-    vga.scanout(frame);
+    scan();
     EXPECT_EQ(changed_rows(), 2);
     EXPECT_EQ(frame.row_changed[0], 1);
     EXPECT_EQ(frame.row_changed[200], 1);
@@ -86,17 +120,17 @@ TEST_F(GraphicsScanout, OnlyTheRowsThatChangedAreMarked)
     EXPECT_EQ(frame.rgb[at(frame, 101, 200)], 0xAAAAAAu);
 
     dac(vga, 7, 63, 63, 63);  // only the rgb of row 200 changes
-    vga.scanout(frame);
+    scan();
     EXPECT_EQ(changed_rows(), 1);
     EXPECT_EQ(frame.row_changed[200], 1);
 }
 
 // A frame kept from scanout to scanout redoes only what changed; it must end
 // up exactly as a frame scanned out from nothing.
-TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
+TEST_P(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
 {
     const auto expect_fresh = [this](const char* after) {
-        vga.scanout(frame);
+        scan();
         pc::Frame fresh;
         vga.scanout(fresh);
         EXPECT_TRUE(frame.colors == fresh.colors && frame.rgb == fresh.rgb) << after;
@@ -129,10 +163,10 @@ TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
     for (int x = 0; x < 640; ++x) {  // many changes: a display generation ahead of vga's
         plot(other, x, 9, 2);
     }
-    other.scanout(frame);
+    kept.scan(other);
     expect_fresh("a frame of another VGA");
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_TEXT_80X25);
-    vga.scanout(frame);
+    scan();
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
     plot(vga, 7, 7, 4);
     expect_fresh("text mode in between");
@@ -150,11 +184,11 @@ TEST_F(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
 // Group g of a line comes from CRTC address start + g: in byte mode that is
 // the plane address, wrapping at the end of the planes; in word mode it is
 // shifted left by one, so a line takes every other byte.
-TEST_F(GraphicsScanout, LinesFollowTheCrtcAddressing)
+TEST_P(GraphicsScanout, LinesFollowTheCrtcAddressing)
 {
     vga.write_memory(A000 + 4, 0x80);  // the leftmost pixel of plane address 4, all planes
     const auto lit_group = [this] {
-        vga.scanout(frame);
+        scan();
         std::vector<int> lit;
         for (int x = 0; x < 640; ++x) {
             if (frame.colors[at(frame, x, 0)] != 0) {
@@ -173,37 +207,38 @@ TEST_F(GraphicsScanout, LinesFollowTheCrtcAddressing)
     EXPECT_EQ(lit_group(), std::vector<int>{2}) << "word mode";
 }
 
-TEST_F(GraphicsScanout, MarksTheGroupsOfEightPixelsThatChanged)
+TEST_P(GraphicsScanout, MarksTheGroupsOfEightPixelsThatChanged)
 {
     plot(vga, 100, 200, 7);
-    vga.scanout(frame);
+    scan();
     ASSERT_TRUE(frame.groups_known);
     EXPECT_EQ(frame.changed_groups, std::vector<std::uint32_t>{200 * 80 + 100 / 8});
 }
 
-TEST_F(GraphicsScanout, LeavesRgbOutForAHostThatDoesNotReadIt)
+TEST_P(GraphicsScanout, LeavesRgbOutForAHostThatDoesNotReadIt)
 {
-    pc::Frame numbers;
-    numbers.wants_rgb = false;
+    KeptFrame kept_numbers(GetParam());
+    const pc::Frame& numbers = kept_numbers.frame();
+    kept_numbers.set_wants_rgb(false);
     plot(vga, 100, 200, 7);
-    vga.scanout(numbers);
-    vga.scanout(frame);
+    kept_numbers.scan(vga);
+    scan();
     EXPECT_TRUE(numbers.rgb.empty());
     EXPECT_EQ(numbers.colors, frame.colors);
     EXPECT_EQ(numbers.palette, frame.palette);
 
     // A change of palette changes every group, with no RGB to tell.
     attribute(vga, 7, 0x3F);
-    vga.scanout(numbers);
+    kept_numbers.scan(vga);
     EXPECT_EQ(numbers.changed_groups.size(), 80u * 480u);
     // And a frame that wants RGB again gets all of it.
-    numbers.wants_rgb = true;
-    vga.scanout(numbers);
-    vga.scanout(frame);
+    kept_numbers.set_wants_rgb(true);
+    kept_numbers.scan(vga);
+    scan();
     EXPECT_EQ(numbers.rgb, frame.rgb);
 }
 
-TEST_F(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)
+TEST_P(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)
 {
     plot(vga, 0, 0, 0x0D);
     // Each DAC entry a case can reach gets a red of its own.
@@ -228,21 +263,60 @@ TEST_F(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)
         attribute(vga, VGA_ATC_MODE, c.mode_control);
         attribute(vga, VGA_ATC_COLOR_PAGE, c.color_select);
         vga.write_port(VGA_PEL_MSK, c.pel_mask);
-        vga.scanout(frame);
+        scan();
         EXPECT_EQ(frame.colors[0], c.color);
         EXPECT_EQ(frame.rgb[0] >> 16, (c.red6 * 255u + 31u) / 63u) << int(c.plane_enable) << " " << int(c.color_select);
     }
 }
 
-TEST_F(GraphicsScanout, PaletteCutOffShowsTheOverscanColour)
+TEST_P(GraphicsScanout, PaletteCutOffShowsTheOverscanColour)
 {
     plot(vga, 0, 0, 1);
     attribute(vga, VGA_ATC_OVERSCAN, 0x04);
     vga.read_port(VGA_IS1_RC);
     vga.write_port(VGA_ATT_W, 0x00);  // bit 5 clear
-    vga.scanout(frame);
+    scan();
     EXPECT_TRUE(std::all_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint32_t c) { return c == 0xAA0000; }));
     EXPECT_EQ(frame.colors[0], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptBy, GraphicsScanout, ::testing::Bool(), kept_by);
+
+std::vector<int> changed_row_numbers(const pc::Frame& frame)
+{
+    std::vector<int> rows;
+    for (std::size_t y = 0; y < frame.row_changed.size(); ++y) {
+        if (frame.row_changed[y] != 0) {
+            rows.push_back(static_cast<int>(y));
+        }
+    }
+    return rows;
+}
+
+// Each Scanout remembers its own last scanout: one that looks seldom is
+// told every change since it last looked, not only those since another
+// Scanout of the same VGA did.
+TEST(Scanouts, EachTellsWhatChangedSinceItsOwnLastScanout)
+{
+    for (const bool wants_rgb : {true, false}) {
+        pc::Vga vga;
+        pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
+        pc::Scanout often;
+        pc::Scanout seldom;
+        often.set_wants_rgb(wants_rgb);
+        seldom.set_wants_rgb(wants_rgb);
+        vga.scanout(often);
+        vga.scanout(seldom);
+        plot(vga, 8, 10, 3);
+        vga.scanout(often);
+        plot(vga, 16, 20, 3);
+        vga.scanout(often);
+        vga.scanout(seldom);
+        EXPECT_EQ(changed_row_numbers(often.frame()), std::vector<int>{20}) << wants_rgb;
+        EXPECT_EQ(changed_row_numbers(seldom.frame()), (std::vector<int>{10, 20})) << wants_rgb;
+        EXPECT_EQ(seldom.frame().changed_groups, (std::vector<std::uint32_t>{10 * 80 + 1, 20 * 80 + 2})) << wants_rgb;
+        EXPECT_EQ(often.frame().colors, seldom.frame().colors) << wants_rgb;
+    }
 }
 
 // A tiny font: 'A' has a frame (top and bottom rows full, sides set), C4h a

@@ -12,24 +12,30 @@ namespace {
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
-}  // namespace
+// How many pixels of a block show a colour.
+struct Tally {
+    std::uint32_t rgb = 0;
+    int count = 0;
+};
 
-std::uint32_t block_colour(const Frame& frame, int x, int y)
+// The majority rule: more pixels win, and of as many the lower 0x00RRGGBB.
+bool wins(const Tally& a, const Tally& b) { return a.count > b.count || (a.count == b.count && a.rgb < b.rgb); }
+
+// The colour of most pixels in the block at (x, y), clipped to the frame,
+// with rgb_at(line, px) the colour of pixel px of the line starting at
+// pixel index line.  A block holds at most 64 pixels and in practice two or
+// three colours, so a short list beats any map.
+template <typename RgbAt>
+std::uint32_t majority(const Frame& frame, int x, int y, RgbAt rgb_at)
 {
-    // A block holds at most 64 pixels and in practice two or three colours,
-    // so a short list beats any map.
-    struct Tally {
-        std::uint32_t rgb = 0;
-        int count = 0;
-    };
     std::array<Tally, BLOCK_PIXELS * BLOCK_PIXELS> tallies{};
     int distinct = 0;
     const int x_end = std::min(x + BLOCK_PIXELS, frame.width);
     const int y_end = std::min(y + BLOCK_PIXELS, frame.height);
     for (int py = y; py < y_end; ++py) {
-        const std::uint32_t* line = frame.rgb.data() + static_cast<std::size_t>(py) * frame.width;
+        const std::size_t line = static_cast<std::size_t>(py) * static_cast<std::size_t>(frame.width);
         for (int px = x; px < x_end; ++px) {
-            const std::uint32_t rgb = line[px];
+            const std::uint32_t rgb = rgb_at(line, px);
             int i = 0;
             while (i < distinct && tallies[i].rgb != rgb) {
                 ++i;
@@ -42,12 +48,18 @@ std::uint32_t block_colour(const Frame& frame, int x, int y)
     }
     Tally best{};
     for (int i = 0; i < distinct; ++i) {
-        const Tally& t = tallies[i];
-        if (t.count > best.count || (t.count == best.count && t.rgb < best.rgb)) {
-            best = t;
+        if (wins(tallies[i], best)) {
+            best = tallies[i];
         }
     }
     return best.rgb;
+}
+
+}  // namespace
+
+std::uint32_t block_colour(const Frame& frame, int x, int y)
+{
+    return majority(frame, x, y, [&frame](std::size_t line, int px) { return frame.rgb[line + px]; });
 }
 
 namespace {
@@ -90,16 +102,6 @@ int count_number(const CellPicture::BlockNumbers& rows, std::uint8_t number)
     return static_cast<int>((matches * EACH_BYTE) >> 56);
 }
 
-// The winner between two colours by count, a tie to the lower RGB.  Two
-// numbers of one RGB give that RGB whichever wins.
-std::uint32_t majority(std::uint32_t a, int a_count, std::uint32_t b, int b_count)
-{
-    if (a_count != b_count) {
-        return a_count > b_count ? a : b;
-    }
-    return std::min(a, b);
-}
-
 }  // namespace
 
 std::uint32_t block_colour_by_number(const Frame& frame, int x, int y)
@@ -119,42 +121,20 @@ std::uint32_t block_colour_by_number(const Frame& frame, int x, int y)
                 const auto second = static_cast<std::uint8_t>(row >> (std::countr_zero(others) & ~7));
                 const int second_count = count_number(rows, second);
                 if (first_count + second_count == BLOCK_PIXELS * BLOCK_PIXELS) {
-                    return majority(frame.palette[first & 0x0F], first_count, frame.palette[second & 0x0F],
-                                    second_count);
+                    // Two numbers of one RGB give that RGB whichever wins.
+                    const Tally a{frame.palette[first & 0x0F], first_count};
+                    const Tally b{frame.palette[second & 0x0F], second_count};
+                    return wins(a, b) ? a.rgb : b.rgb;
                 }
                 break;
             }
         }
     }
 
-    // Otherwise: count the sixteen numbers, then add up the numbers that
-    // show the same RGB (the palette may give two numbers one colour).
-    std::array<int, 16> counts{};
-    const int x_end = std::min(x + BLOCK_PIXELS, frame.width);
-    const int y_end = std::min(y + BLOCK_PIXELS, frame.height);
-    for (int py = y; py < y_end; ++py) {
-        const std::uint8_t* line = frame.colors.data() + static_cast<std::size_t>(py) * frame.width;
-        for (int px = x; px < x_end; ++px) {
-            ++counts[line[px] & 0x0F];
-        }
-    }
-    std::uint32_t best_rgb = 0;
-    int best_count = 0;
-    for (std::size_t number = 0; number < counts.size(); ++number) {
-        if (counts[number] == 0) {
-            continue;
-        }
-        const std::uint32_t rgb = frame.palette[number];
-        int count = 0;
-        for (std::size_t other = 0; other < counts.size(); ++other) {
-            count += frame.palette[other] == rgb ? counts[other] : 0;
-        }
-        if (count > best_count || (count == best_count && rgb < best_rgb)) {
-            best_rgb = rgb;
-            best_count = count;
-        }
-    }
-    return best_rgb;
+    // Otherwise each pixel counts for the RGB its number shows (the palette
+    // may give two numbers one colour).
+    return majority(frame, x, y,
+                    [&frame](std::size_t line, int px) { return frame.palette[frame.colors[line + px] & 0x0F]; });
 }
 
 int fitting_scale(const BlockRect& crop, int columns, int rows)
@@ -195,13 +175,64 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
     }
     black_ = reducer.reduce(0x000000);
     ++stamp_;
+
     // A graphics scanout whose groups of eight pixels are the blocks' lines
-    // gives colour numbers to count; otherwise the RGB is counted.
-    if (frame.groups_known && frame.width == block_columns_ * BLOCK_PIXELS) {
-        update_by_number(frame, reducer, resized);
-    } else {
-        update_by_rgb(frame, reducer, resized);
+    // gives colour numbers to count and tells the groups that changed, a
+    // line of a block each; otherwise the RGB is counted, in the rows marked
+    // changed.  A new size, a new palette for the numbers, or a frame of
+    // the other kind has every block reduced.
+    const bool by_number = frame.groups_known && frame.width == block_columns_ * BLOCK_PIXELS;
+    bool palette_changed = false;
+    if (by_number && (frame.palette != recent_palette_ || reducer.depth() != recent_depth_)) {
+        recent_palette_ = frame.palette;
+        recent_depth_ = reducer.depth();
+        recent_blocks_ = 0;
+        palette_changed = true;
     }
+    const bool reduce_all = resized || palette_changed || by_number != by_number_;
+    by_number_ = by_number;
+
+    if (reduce_all) {
+        for (int block_row = 0; block_row < block_rows_; ++block_row) {
+            for (int block_column = 0; block_column < block_columns_; ++block_column) {
+                reduce(frame, reducer, block_column, block_row);
+            }
+        }
+    } else if (by_number) {
+        // The groups come a line at a time, eight lines to a block row: the
+        // line is worked out again only where it changes, and a block is
+        // reduced at the first of its groups.
+        const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
+        std::uint32_t line_start = 0;
+        int block_row = 0;
+        const std::uint64_t* row_block_stamps = block_stamps_.data();
+        for (const std::uint32_t group : frame.changed_groups) {
+            // Unsigned: a group before the line's wraps round to a large column.
+            std::uint32_t block_column = group - line_start;
+            if (block_column >= groups_per_line) {
+                const std::uint32_t line = group / groups_per_line;
+                line_start = line * groups_per_line;
+                block_column = group - line_start;
+                block_row = static_cast<int>(line) / BLOCK_PIXELS;
+                row_block_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
+            }
+            if (row_block_stamps[block_column] != stamp_) {
+                reduce(frame, reducer, static_cast<int>(block_column), block_row);
+            }
+        }
+    } else {
+        for (int block_row = 0; block_row < block_rows_; ++block_row) {
+            const int top = block_row * BLOCK_PIXELS;
+            const auto first_line = frame.row_changed.begin() + top;
+            const auto end_line = frame.row_changed.begin() + std::min(top + BLOCK_PIXELS, frame.height);
+            if (std::any_of(first_line, end_line, [](std::uint8_t changed) { return changed != 0; })) {
+                for (int block_column = 0; block_column < block_columns_; ++block_column) {
+                    reduce(frame, reducer, block_column, block_row);
+                }
+            }
+        }
+    }
+
     for (const int block_row : touched_rows_) {
         measure_row(block_row);
     }
@@ -218,92 +249,23 @@ inline bool same_numbers(const CellPicture::BlockNumbers& a, const CellPicture::
            a[6] == b[6] && a[7] == b[7];
 }
 
-// Whether any line from top to bottom changed in the last scanout.
-bool lines_changed(const Frame& frame, int top, int bottom)
-{
-    return std::any_of(frame.row_changed.begin() + top, frame.row_changed.begin() + bottom,
-                       [](std::uint8_t c) { return c != 0; });
-}
-
 }  // namespace
 
-// The scanout tells which groups of eight pixels changed, a line of a
-// block each; a block is reduced again at the first of its groups, under
-// the same palette.  A new palette or size, or a frame before that gave RGB
-// alone, has every block reduced.
-void CellPicture::update_by_number(const Frame& frame, ColourReducer& reducer, bool resized)
-{
-    const bool palette_changed = frame.palette != recent_palette_ || reducer.depth() != recent_depth_;
-    if (palette_changed) {
-        recent_palette_ = frame.palette;
-        recent_depth_ = reducer.depth();
-        recent_blocks_ = 0;
-    }
-    if (resized || palette_changed || !by_number_) {
-        by_number_ = true;
-        for (int block_row = 0; block_row < block_rows_; ++block_row) {
-            for (int block_column = 0; block_column < block_columns_; ++block_column) {
-                reduce_by_number(frame, reducer, block_column, block_row);
-            }
-        }
-        return;
-    }
-    // The groups come a line at a time, eight lines to a block row: the line
-    // is worked out again only where it changes.
-    const auto groups_per_line = static_cast<std::uint32_t>(block_columns_);
-    std::uint32_t line_start = 0;
-    int block_row = 0;
-    const std::uint64_t* row_block_stamps = block_stamps_.data();
-    for (const std::uint32_t group : frame.changed_groups) {
-        // Unsigned: a group before the line's wraps round to a large column.
-        std::uint32_t block_column = group - line_start;
-        if (block_column >= groups_per_line) {
-            const std::uint32_t line = group / groups_per_line;
-            line_start = line * groups_per_line;
-            block_column = group - line_start;
-            block_row = static_cast<int>(line) / BLOCK_PIXELS;
-            row_block_stamps = block_stamps_.data() + static_cast<std::size_t>(block_row * block_columns_);
-        }
-        if (row_block_stamps[block_column] != stamp_) {
-            reduce_by_number(frame, reducer, static_cast<int>(block_column), block_row);
-        }
-    }
-}
-
-void CellPicture::reduce_by_number(const Frame& frame, ColourReducer& reducer, int block_column, int block_row)
+void CellPicture::reduce(const Frame& frame, ColourReducer& reducer, int block_column, int block_row)
 {
     const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
     block_stamps_[index] = stamp_;
     const int x = block_column * BLOCK_PIXELS;
     const int y = block_row * BLOCK_PIXELS;
-    put_block(index, block_row,
-              y + BLOCK_PIXELS <= frame.height ? whole_block(frame, reducer, x, y)
-                                               : reduced(reducer, block_colour_by_number(frame, x, y)));
-}
-
-// Without the scanout's word on what changed, blocks are compared with the
-// pixels last reduced, which must then be the whole picture's.
-void CellPicture::update_by_rgb(const Frame& frame, ColourReducer& reducer, bool resized)
-{
-    // After a frame of colour numbers the pixels last seen are not kept.
-    const bool reduce_all = resized || by_number_;
-    by_number_ = false;
-    if (reduce_all) {
-        seen_rgb_ = frame.rgb;
+    Block block;
+    if (!by_number_) {
+        block = reduced(reducer, block_colour(frame, x, y));
+    } else if (y + BLOCK_PIXELS <= frame.height) {
+        block = whole_block(frame, reducer, x, y);
+    } else {
+        block = reduced(reducer, block_colour_by_number(frame, x, y));
     }
-    for (int block_row = 0; block_row < block_rows_; ++block_row) {
-        const int top = block_row * BLOCK_PIXELS;
-        if (!reduce_all && !lines_changed(frame, top, std::min(top + BLOCK_PIXELS, frame.height))) {
-            continue;
-        }
-        for (int block_column = 0; block_column < block_columns_; ++block_column) {
-            const int x = block_column * BLOCK_PIXELS;
-            const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
-            if (reduce_all || block_changed(frame, x, top)) {
-                put_block(index, block_row, reduced(reducer, block_colour(frame, x, top)));
-            }
-        }
-    }
+    put_block(index, block_row, block);
 }
 
 CellPicture::Block CellPicture::reduced(ColourReducer& reducer, std::uint32_t rgb)
@@ -494,26 +456,6 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
             out[i].lower = DEFAULT_COLOUR;
         }
     }
-}
-
-// Without the scanout's word on what changed, comparing a block's 64
-// pixels with those last reduced is still far cheaper than counting them.
-bool CellPicture::block_changed(const Frame& frame, int x, int y)
-{
-    const int y_end = std::min(y + BLOCK_PIXELS, frame.height);
-    const int x_end = std::min(x + BLOCK_PIXELS, frame.width);
-    std::uint32_t differ = 0;
-    for (int py = y; py < y_end; ++py) {
-        const std::size_t at = static_cast<std::size_t>(py) * static_cast<std::size_t>(frame.width) +
-                               static_cast<std::size_t>(x);
-        std::uint32_t* seen = &seen_rgb_[at];
-        const std::uint32_t* now = &frame.rgb[at];
-        for (int i = 0; i < x_end - x; ++i) {
-            differ |= seen[i] ^ now[i];
-            seen[i] = now[i];
-        }
-    }
-    return differ != 0;
 }
 
 }  // namespace pc::terminal

@@ -86,8 +86,9 @@ public:
     // The terminal's size in cells, which the scale is chosen for.
     void fit(int columns, int rows);
 
-    // Takes the rows of frame marked changed (all of them when its size
-    // differs from the last one) and reduces their blocks.
+    // Reduces again the blocks of frame that changed: those of its changed
+    // groups, or of its rows marked changed where it tells no groups; all of
+    // them when its size differs from the last one.
     void update(const Frame& frame, ColourReducer& reducer);
 
     int scale() const { return scale_; }
@@ -124,13 +125,10 @@ private:
         int end = 0;
     };
 
-    void update_by_number(const Frame& frame, ColourReducer& reducer, bool resized);
-    void update_by_rgb(const Frame& frame, ColourReducer& reducer, bool resized);
-    // Whether the block at (x, y) differs from when it was last reduced, by
-    // comparing (and remembering) its pixels.
-    bool block_changed(const Frame& frame, int x, int y);
+    // Reduces the block again, from the colour numbers or the RGB as the
+    // update counts them.
+    void reduce(const Frame& frame, ColourReducer& reducer, int block_column, int block_row);
     static Block reduced(ColourReducer& reducer, std::uint32_t rgb);
-    void reduce_by_number(const Frame& frame, ColourReducer& reducer, int block_column, int block_row);
     // The whole block at (x, y), from memory for the blocks seen lately.
     Block whole_block(const Frame& frame, ColourReducer& reducer, int x, int y);
     // The block at index, in block_row, as it is now; the row is marked
@@ -149,7 +147,6 @@ private:
     int block_rows_ = 0;
     std::vector<Block> blocks_;
     std::vector<Span> spans_;
-    std::vector<std::uint32_t> seen_rgb_;  // the pixels each block was reduced from
     bool by_number_ = false;               // the last update counted colour numbers
     std::uint64_t id_ = next_id();
     // Goes up at every update; the update that last reduced each block, and

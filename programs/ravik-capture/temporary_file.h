@@ -1,0 +1,40 @@
+// A file under a hidden name of its own beside the one it is to become,
+// so that the name shows a picture only once it is complete.  Until then
+// it is removed when this goes, and before any signal ends the process (a
+// signal ignored at start stays ignored, as under nohup).  One at a time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pc/host/fatal_signals.h"
+#include "programs/ravik-capture/descriptor.h"
+
+namespace capture {
+
+class TemporaryFile {
+public:
+    // Made in folder (a descriptor that outlives this) for the file name
+    // there, open for reading and writing, readable by its owner alone.
+    // Throws OutputError naming shown.
+    TemporaryFile(int folder, const std::string& name, const std::string& shown);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_.get(); }
+
+    // Closes it and gives it the name it was made for, in place of what
+    // has that name.  Throws OutputError naming shown.
+    void rename_over(const std::string& name, const std::string& shown);
+
+private:
+    void remove();
+
+    int folder_;
+    std::string name_;
+    Descriptor fd_;
+    std::optional<pc::FatalSignals> signals_;
+};
+
+}  // namespace capture
