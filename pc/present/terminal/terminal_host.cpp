@@ -236,7 +236,6 @@ public:
     void restore() override { session_.restore(); }
 
 private:
-
     void fit_to_terminal()
     {
         // A terminal that does not say its size is taken as the VT100's.
