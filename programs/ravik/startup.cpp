@@ -27,7 +27,10 @@ namespace pc {
 namespace {
 
 // The monitor: a window on a desktop, else the terminal standard output
-// is, else none (keys then come from the terminal or from standard input).
+// is, else none.  Where standard output or input is a terminal, keys come
+// from the controlling terminal, or from nowhere without one (a kiosk runs
+// until a signal); else from standard input, as DOS reads a redirected one,
+// and its end is a key too.
 std::unique_ptr<Host> attach_host()
 {
 #ifdef RAVIK_WINDOW

@@ -48,7 +48,7 @@ std::string utf32(char32_t c)
 std::optional<char32_t> decoded(IconvConverter& decoder, const std::string& bytes)
 {
     std::string out;
-    if (decoder.convert(bytes, out).stop != IconvConverter::Stop::End || out.size() != UTF32_BYTES) {
+    if (decoder.convert(bytes, out).stop != IconvConverter::Stop::end || out.size() != UTF32_BYTES) {
         return std::nullopt;
     }
     char32_t c = 0;
@@ -62,7 +62,7 @@ std::optional<char32_t> decoded(IconvConverter& decoder, const std::string& byte
 std::uint16_t encoded(IconvConverter& encoder, char32_t c)
 {
     std::string out;
-    if (encoder.convert(utf32(c), out).stop != IconvConverter::Stop::End) {
+    if (encoder.convert(utf32(c), out).stop != IconvConverter::Stop::end) {
         return Cp932Table::NO_FORM;
     }
     switch (out.size()) {
