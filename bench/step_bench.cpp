@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/column_step.h"
 #include "glyphs/glyph_table.h"
 #include "machine/services.h"
 #include "panel/led_panel.h"
@@ -31,14 +32,8 @@
 
 namespace {
 
-// Every other dot lit, so that the shift moves real data.
-bool checker_font(std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t* d)
-{
-    for (int i = 0; i < 32; ++i) {
-        d[i] = (i / 2) % 2 == 0 ? 0xAA : 0x55;
-    }
-    return true;
-}
+using bench::checker_font;
+using bench::column_step;
 
 std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_ptr<pc::Host>()> host)
 {
@@ -62,17 +57,6 @@ std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
     return board;
-}
-
-// One step of the sign: the next column of the glyph drawn at the right
-// edge, and the panel shifted left.
-void column_step(std::uint8_t& column)
-{
-    for (std::uint8_t row = 0; row < PANEL_ROWS; ++row) {
-        draw_led(PANEL_COLUMNS - 1, row, glyph_column_bit(0, column, row));
-    }
-    shift_panel_left();
-    column = static_cast<std::uint8_t>((column + 1) % GLYPH_COLUMNS);
 }
 
 void BM_ColumnStep(benchmark::State& state)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pc/bios/video_bios.h"
-#include "pc/kernel/console.h"
+#include "pc/kernel/console_output.h"
 
 namespace pc {
 

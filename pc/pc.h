@@ -25,7 +25,7 @@
 
 namespace pc {
 
-class Console;
+class ConsoleOutput;
 
 // The DOS/V font extension's ROM: writes the width x height pattern of a
 // two-byte code to destination and says whether it had one.
@@ -37,7 +37,7 @@ public:
     struct Devices {
         Clock* clock = nullptr;
         FontService font;                  // empty: the font service writes nothing
-        Console* console = nullptr;        // standard output
+        ConsoleOutput* console = nullptr;  // standard output
         // Called at the first video mode set or key poll, so that a program
         // that only prints touches no screen.
         std::function<std::unique_ptr<Host>()> attach_host;

@@ -109,7 +109,7 @@ BitmapFace::BitmapFace(const FreeTypeLibrary& library, const std::string& path, 
 void BitmapFace::select_charmap(const std::string& path, Encoding encoding)
 {
     FT_Face face = face_.get();
-    if (encoding == Encoding::Unicode) {
+    if (encoding == Encoding::unicode) {
         if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
             throw FontUnreadable(path + ": has no Unicode character map");
         }
@@ -120,7 +120,7 @@ void BitmapFace::select_charmap(const std::string& path, Encoding encoding)
     // whose codes are the font's own (for JIS X 0208, the JIS code; for JIS
     // X 0201, the byte).  Nothing selects it by itself, so check the charset
     // and set it.
-    const bool jis_x0208 = encoding == Encoding::JisX0208;
+    const bool jis_x0208 = encoding == Encoding::jis_x0208;
     const char* registry = jis_x0208 ? JIS_X0208_REGISTRY : JIS_X0201_REGISTRY;
     const char* charset_encoding = nullptr;
     const char* charset_registry = nullptr;

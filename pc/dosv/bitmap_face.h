@@ -32,9 +32,9 @@ class BitmapFace {
 public:
     // What the face's character codes are.
     enum class Encoding {
-        JisX0208,  // row + 20h high, cell + 20h low, as the JIS code is written
-        JisX0201,  // the single byte: Roman 20h-7Eh, katakana A1h-DFh
-        Unicode,
+        jis_x0208,  // row + 20h high, cell + 20h low, as the JIS code is written
+        jis_x0201,  // the single byte: Roman 20h-7Eh, katakana A1h-DFh
+        unicode,
     };
 
     // Reads the whole file into memory first: FreeType's gzip stream starts

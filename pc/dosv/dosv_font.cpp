@@ -64,7 +64,7 @@ public:
     std::optional<CellPattern> jis_x0208_cell(std::uint16_t code)
     {
         BitmapFace& face = jis_x0208_.get([this] {
-            return std::make_unique<BitmapFace>(library(), files_.jis_x0208, BitmapFace::Encoding::JisX0208);
+            return std::make_unique<BitmapFace>(library(), files_.jis_x0208, BitmapFace::Encoding::jis_x0208);
         });
         return face.cell(jis_from_shift_jis(code));
     }
@@ -77,7 +77,7 @@ public:
             return std::nullopt;
         }
         BitmapFace& face = jis_x0201_.get([this] {
-            return std::make_unique<BitmapFace>(library(), files_.jis_x0201, BitmapFace::Encoding::JisX0201);
+            return std::make_unique<BitmapFace>(library(), files_.jis_x0201, BitmapFace::Encoding::jis_x0201);
         });
         return face.half_cell(byte);
     }
@@ -92,7 +92,7 @@ public:
             return std::nullopt;
         }
         BitmapFace& face = unicode_.get([this] {
-            return std::make_unique<BitmapFace>(library(), files_.unicode, BitmapFace::Encoding::Unicode);
+            return std::make_unique<BitmapFace>(library(), files_.unicode, BitmapFace::Encoding::unicode);
         });
         if (std::optional<CellPattern> cell = face.cell(*character)) {
             return cell;
@@ -146,21 +146,21 @@ bool DosvFont::read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t
     }
     std::optional<CellPattern> cell;
     switch (cp932_area(code)) {
-    case Cp932Area::HalfWidthPair:
+    case Cp932Area::half_width_pair:
         if (std::optional<HalfCellPattern> left = fonts_->half_width_cell(shift_jis::lead_byte(code))) {
             cell = side_by_side(*left, fonts_->half_width_cell(shift_jis::trail_byte(code)));
         }
         break;
-    case Cp932Area::JisX0208:
+    case Cp932Area::jis_x0208:
         cell = fonts_->jis_x0208_cell(code);
         break;
-    case Cp932Area::NecSpecial:
-    case Cp932Area::NecSelectedIbm:
-    case Cp932Area::Ibm:
+    case Cp932Area::nec_special:
+    case Cp932Area::nec_selected_ibm:
+    case Cp932Area::ibm:
         cell = fonts_->extension_cell(code);
         break;
-    case Cp932Area::UserDefined:
-    case Cp932Area::NotDoubleByte:
+    case Cp932Area::user_defined:
+    case Cp932Area::not_double_byte:
         break;
     }
     if (!cell) {

@@ -7,13 +7,13 @@
 namespace pc {
 
 enum class Cp932Area {
-    HalfWidthPair,   // a single-byte character first: two half-width cells
-    NotDoubleByte,   // no lead byte, or a byte that cannot trail one
-    JisX0208,        // the JIS X 0208 rows 1-94
-    NecSpecial,      // lead 87h: NEC row 13 (circled digits, units, ...)
-    NecSelectedIbm,  // leads EDh-EEh: NEC's copy of the IBM kanji
-    UserDefined,     // leads F0h-F9h: characters a user draws for himself
-    Ibm,             // leads FAh-FCh: IBM's extension
+    half_width_pair,   // a single-byte character first: two half-width cells
+    not_double_byte,   // no lead byte, or a byte that cannot trail one
+    jis_x0208,        // the JIS X 0208 rows 1-94
+    nec_special,      // lead 87h: NEC row 13 (circled digits, units, ...)
+    nec_selected_ibm,  // leads EDh-EEh: NEC's copy of the IBM kanji
+    user_defined,     // leads F0h-F9h: characters a user draws for himself
+    ibm,             // leads FAh-FCh: IBM's extension
 };
 
 namespace shift_jis {
@@ -50,24 +50,24 @@ constexpr Cp932Area cp932_area(std::uint16_t code)
     using namespace shift_jis;
     const std::uint8_t lead = lead_byte(code);
     if (is_single_byte_character(lead)) {
-        return Cp932Area::HalfWidthPair;
+        return Cp932Area::half_width_pair;
     }
     if (!is_lead_byte(lead) || !is_trail_byte(trail_byte(code))) {
-        return Cp932Area::NotDoubleByte;
+        return Cp932Area::not_double_byte;
     }
     if (lead == NEC_SPECIAL_LEAD) {
-        return Cp932Area::NecSpecial;
+        return Cp932Area::nec_special;
     }
     if (lead >= NEC_SELECTED_IBM_FIRST_LEAD && lead <= NEC_SELECTED_IBM_LAST_LEAD) {
-        return Cp932Area::NecSelectedIbm;
+        return Cp932Area::nec_selected_ibm;
     }
     if (lead >= USER_DEFINED_FIRST_LEAD && lead <= USER_DEFINED_LAST_LEAD) {
-        return Cp932Area::UserDefined;
+        return Cp932Area::user_defined;
     }
     if (lead >= IBM_FIRST_LEAD && lead <= IBM_LAST_LEAD) {
-        return Cp932Area::Ibm;
+        return Cp932Area::ibm;
     }
-    return Cp932Area::JisX0208;
+    return Cp932Area::jis_x0208;
 }
 
 // The JIS code (row + 20h high, cell + 20h low) of a Shift-JIS code in the

@@ -17,8 +17,8 @@ class HeadlessHost final : public Host {
 public:
     // No key ever comes.
     HeadlessHost() = default;
-    // Keys are the bytes of fd, the next one at each poll; at its end, none
-    // ever again.
+    // Keys are the bytes of fd, the next one at each poll, and at its end
+    // Ctrl+Z.
     explicit HeadlessHost(int fd) : input_(fd) {}
 
     bool has_screen() const override { return false; }

@@ -27,6 +27,7 @@ std::optional<std::uint8_t> StdinBytes::next()
     }
     if (n == 0 || errno != EAGAIN) {
         at_end_ = true;
+        return END_OF_FILE;
     }
     return std::nullopt;
 }

@@ -11,28 +11,8 @@ namespace pc {
 
 namespace {
 
-// Lead bytes of CP932's double-byte characters.
-constexpr bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-
 // Output is gathered and written in pieces of this size at most.
 constexpr std::size_t FLUSH_THRESHOLD = 4096;
-
-// How many bytes at the end of text are the first half of a character.
-std::size_t incomplete_tail(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (is_lead_byte(static_cast<unsigned char>(text[i]))) {
-            if (i + 1 == text.size()) {
-                return 1;
-            }
-            i += 2;
-        } else {
-            ++i;
-        }
-    }
-    return 0;
-}
 
 }  // namespace
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "pc/kernel/console_output.h"
+
 namespace pc {
 
 enum class ConsoleReader {
@@ -22,20 +24,18 @@ enum class ConsoleReader {
     PERSON,
 };
 
-class Console {
+class Console final : public ConsoleOutput {
 public:
     // fd: where standard output goes.  Whether it is a terminal is decided
     // here, once.
     explicit Console(int fd, ConsoleReader reader = ConsoleReader::AS_THE_OUTPUT_IS);
-    ~Console();
+    ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    void write(std::string_view bytes);
-    // Writes what is gathered, but for half a character at the end.
-    void flush();
-    // Writes everything, at exit.
-    void finish();
+    void write(std::string_view bytes) override;
+    void flush() override;
+    void finish() override;
 
     // Why a write failed, the first time one did (ENOSPC on a full disk,
     // EPIPE from a pipe nobody reads); nothing is written after it.

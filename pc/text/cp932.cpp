@@ -51,7 +51,7 @@ void encode(IconvConverter& encoder, std::string_view utf32, std::string_view re
     while (!utf32.empty()) {
         IconvConverter::Result result = encoder.convert(utf32, output);
         utf32.remove_prefix(result.consumed_bytes);
-        if (result.stop == IconvConverter::Stop::End) {
+        if (result.stop == IconvConverter::Stop::end) {
             return;
         }
         output.append(replacement);
@@ -72,7 +72,7 @@ std::string transcode(std::string_view text, IconvConverter& decoder, IconvConve
         IconvConverter::Result decoded = decoder.convert(rest, utf32);
         encode(encoder, utf32, replacement, output);
         rest.remove_prefix(decoded.consumed_bytes);
-        if (decoded.stop == IconvConverter::Stop::End) {
+        if (decoded.stop == IconvConverter::Stop::end) {
             break;
         }
         output.push_back(rest.front());
@@ -135,7 +135,7 @@ std::optional<char32_t> Cp932Decoder::decode(std::uint16_t code)
     std::string utf32;
     IconvConverter::Result result = to_utf32_.convert(std::string_view(bytes.data(), bytes.size()), utf32);
     // Both bytes must make one character: a single-byte lead would give two.
-    if (result.stop != IconvConverter::Stop::End || utf32.size() != UTF32_CHARACTER_BYTES) {
+    if (result.stop != IconvConverter::Stop::end || utf32.size() != UTF32_CHARACTER_BYTES) {
         return std::nullopt;
     }
     char32_t character = 0;

@@ -7,12 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "pc/text/geta_mark.h"
 #include "pc/text/iconv_converter.h"
 
 namespace pc::text {
-
-// 〓, what a character without a CP932 form becomes.
-inline constexpr std::string_view GETA_MARK = "\x81\xAC";
 
 // Whether LC_CTYPE's charset is CP932 (or Shift_JIS taken as such); whether
 // it is plain ASCII, as in the C/POSIX locale.

@@ -44,7 +44,7 @@ IconvConverter::Result IconvConverter::convert(std::string_view input, std::stri
     char* in = const_cast<char*>(input.data());
     std::size_t in_left = input.size();
     std::array<char, 256> buffer{};
-    Stop stop = Stop::End;
+    Stop stop = Stop::end;
     for (;;) {
         char* out = buffer.data();
         std::size_t out_left = buffer.size();
@@ -57,7 +57,7 @@ IconvConverter::Result IconvConverter::convert(std::string_view input, std::stri
         if (error == E2BIG) {
             continue;
         }
-        stop = error == EINVAL ? Stop::Incomplete : Stop::Unusable;
+        stop = error == EINVAL ? Stop::incomplete : Stop::unusable;
         break;
     }
 

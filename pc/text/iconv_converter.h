@@ -13,14 +13,14 @@ class IconvConverter {
 public:
     // Why a conversion stopped before the end of its input.
     enum class Stop {
-        End,          // all of the input was converted
-        Unusable,     // a sequence invalid in the source charset, or a
+        end,          // all of the input was converted
+        unusable,     // a sequence invalid in the source charset, or a
                       // character with no form in the target charset
-        Incomplete,   // the input ends inside a multi-byte sequence
+        incomplete,   // the input ends inside a multi-byte sequence
     };
     struct Result {
         std::size_t consumed_bytes = 0;
-        Stop stop = Stop::End;
+        Stop stop = Stop::end;
     };
 
     // Throws std::runtime_error when iconv has no such conversion to give,

@@ -1,28 +1,14 @@
 // Writes the font ROM of DOSVFONT.COM, the resident DOS/V font service for a
-// DOS without DOS/V: every 16 x 16 pattern the Linux build's font service
-// serves, laid out so that a real-mode handler finds a code with two table
-// look-ups and a few shifts.
+// DOS without DOS/V, and of the browser page's font service: every 16 x 16
+// pattern the Linux build's font service serves, in the layout of
+// pc/dosv/font_rom_layout.h.
 //
 //   dosv_font_rom OUTPUT_FOLDER
 //
-// Three files, which dosvfont.asm includes:
-//
-// font_rom_tables.bin
-//   256 bytes, one per byte value: the slot of its lead record when it is a
-//     lead byte with patterns, HALF_WIDTH when it is a single-byte character
-//     with a half-width pattern, NO_CLASS otherwise.
-//   256 bytes, one per byte value: its place among the trail bytes (0 for
-//     40h ... TRAIL_BYTES - 1 for FCh), or NO_CLASS when it cannot trail.
-//   One lead record per slot: a bitmap of the trail places that have a
-//     pattern (bit 0 of byte 0 is place 0), then for each of its bytes the
-//     16-bit number of the pattern that its first set bit names.
-// font_rom_half_width.bin
-//   256 patterns of 16 bytes, one per pixel row, indexed by the byte; blank
-//   for a byte that is no single-byte character.
-// font_rom_patterns.bin
-//   The double-byte patterns of 32 bytes in the order of their codes.  Each
-//   is exactly two paragraphs, so pattern n lies at offset 0 of the segment
-//   two n paragraphs past the first.
+// Three files, which dosvfont.asm includes: font_rom_tables.bin,
+// font_rom_half_width.bin and font_rom_patterns.bin.  Each double-byte
+// pattern is exactly two paragraphs, so pattern n lies at offset 0 of the
+// segment two n paragraphs past the first.
 //
 // The ROM must answer every code as the Linux service does; a code that the
 // Linux service serves and this layout cannot hold stops the build.
@@ -38,18 +24,12 @@
 #include <vector>
 
 #include "pc/dosv/dosv_font.h"
+#include "pc/dosv/font_rom_layout.h"
 #include "pc/dosv/shift_jis.h"
 
 namespace {
 
-constexpr std::uint8_t NO_CLASS = 0xFF;
-constexpr std::uint8_t HALF_WIDTH = 0xFE;
-constexpr unsigned BYTE_VALUES = 256;
-constexpr unsigned TRAIL_BYTES = 188;              // 40h-7Eh and 80h-FCh
-constexpr unsigned BITMAP_BYTES = (TRAIL_BYTES + 7) / 8;
-constexpr unsigned CELL_BYTES = 32;
-constexpr unsigned HALF_WIDTH_BYTES = 16;
-constexpr std::uint8_t CELL_DOTS = 16;
+using namespace pc::font_rom;
 // The handler takes a pattern's paragraph as twice its number in 16 bits.
 constexpr std::size_t MAX_PATTERNS = 0x8000;
 

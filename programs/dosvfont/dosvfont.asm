@@ -14,7 +14,7 @@
 ; program and font together.  The installer comes last in the image, so that
 ; only the handler and the ROM stay in memory.
 ;
-; Layout of the ROM: see dosv_font_rom.cpp, which writes it.
+; Layout of the ROM: see pc/dosv/font_rom_layout.h.
 
         cpu     8086
         bits    16
@@ -30,7 +30,7 @@ CELL_SIZE               equ 1010h       ; DH = width, DL = height
 PATTERN_WORDS           equ 16
 HALF_WIDTH_ROWS         equ 16
 
-; The ROM's tables (dosv_font_rom.cpp).
+; The ROM's tables (pc/dosv/font_rom_layout.h).
 NO_CLASS                equ 0FFh
 HALF_WIDTH              equ 0FEh
 BITMAP_BYTES            equ 24

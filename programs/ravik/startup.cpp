@@ -27,8 +27,11 @@ namespace pc {
 namespace {
 
 // The monitor: a window on a desktop, else the terminal standard output
-// is, else none (keys then come from the terminal or from standard input).
-// Why there is no window, where one was asked for, goes to why_no_window.
+// is, else none.  Where standard output or input is a terminal, keys come
+// from the controlling terminal, or from nowhere without one (a kiosk runs
+// until a signal); else from standard input, as DOS reads a redirected one,
+// and its end is a key too.  Why there is no window, where one was asked
+// for, goes to why_no_window.
 std::unique_ptr<Host> attach_host([[maybe_unused]] std::string& why_no_window)
 {
 #ifdef RAVIK_WINDOW
@@ -72,9 +75,9 @@ private:
     std::unique_ptr<DosvFont> font_;
 };
 
-// status once everything the program wrote is out; 1, with the reason, when
-// standard output took it not (a full disk, a closed pipe): a usage text or
-// a version that never arrived must not end as if it had.
+// The program's status once everything it wrote is out; 1, with the reason,
+// when standard output took it not (a full disk, a closed pipe): a usage
+// text or a version that never arrived must not end as if it had.
 int written_through(Console& console, int status)
 {
     console.finish();

@@ -22,6 +22,19 @@ TEST(Headless, ARunEndsOnAKeyFromStandardInput)
     EXPECT_EQ(o.errors, "");
 }
 
+// Nothing to draw on and nothing more to read: the end of the input ends
+// the run as a key would.
+TEST(Headless, TheEndOfStandardInputEndsARun)
+{
+    for (const ravik_test::Input& input : {ravik_test::Input{ravik_test::InputFile{}}, ravik_test::Input{ravik_test::InputBytes{""}}}) {
+        const Outcome o = ravik_test::run(ravik_command({"テスト", "/w0"}, input, 20s));
+        ASSERT_TRUE(o.exited);
+        EXPECT_EQ(o.status, 0);
+        EXPECT_EQ(o.output, "");
+        EXPECT_EQ(o.errors, "");
+    }
+}
+
 TEST(Headless, AnOpenPipeWithNothingInItIsNoKey)
 {
     // The pipe stays open and empty: the program keeps scrolling.

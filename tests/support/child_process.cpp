@@ -324,6 +324,18 @@ std::optional<Outcome> Child::wait(std::chrono::milliseconds patience)
     return outcome_;
 }
 
+std::optional<Outcome> Child::wait_unread(std::chrono::milliseconds patience)
+{
+    if (!ended_) {
+        pollfd end{pidfd_, POLLIN, 0};
+        if (::poll(&end, 1, static_cast<int>(patience.count())) <= 0) {
+            return std::nullopt;
+        }
+        reap();
+    }
+    return outcome_;
+}
+
 bool Child::read_until(const std::string& text, std::chrono::milliseconds patience)
 {
     const Clock::time_point deadline = Clock::now() + patience;

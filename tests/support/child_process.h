@@ -67,12 +67,18 @@ public:
     // How it ended, once it has, within patience; nothing while it still
     // runs.
     std::optional<Outcome> wait(std::chrono::milliseconds patience);
+    // How it ended, as wait() tells, but with nothing of its output read
+    // before it has: a child that writes to a terminal nobody reads stays
+    // blocked, as on a terminal that has stopped.
+    std::optional<Outcome> wait_unread(std::chrono::milliseconds patience);
     // Reads its output until text is in it, within patience; false when it
     // ended or patience ran out first.
     bool read_until(const std::string& text, std::chrono::milliseconds patience);
     // What it wrote on its standard output up to now.
     const std::string& output() const { return outcome_.output; }
     void send(int signal) const;
+    // Its process ID, for a look at it in /proc.
+    pid_t pid() const { return pid_; }
 
 private:
     // Reads what is there; true once the child has ended.

@@ -85,6 +85,17 @@ TEST(ChildProcess, OnATerminalOfItsOwn)
     EXPECT_EQ(end->output, "ready\r\n");
 }
 
+// More than a terminal holds: unread, the child waits to write the rest.
+TEST(ChildProcess, ATerminalLeftUnreadKeepsItsWriterWaiting)
+{
+    Child child({.words = {"head", "-c", "1000000", "/dev/zero"}, .input = ravik_test::Terminal{}});
+    EXPECT_FALSE(child.wait_unread(500ms).has_value());
+    const std::optional<Outcome> end = child.wait(10s);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status, 0);
+    EXPECT_EQ(end->output.size(), 1000000U);
+}
+
 TEST(ChildProcess, AnOpenPipeGivesNoEndOfFile)
 {
     Child child({.words = {"cat"}, .input = ravik_test::OpenPipe{}});

@@ -2,9 +2,17 @@
 // terminal and the cells it ends up showing are compared with the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/bios/video_bios.h"
 #include "pc/present/terminal/cell_picture.h"
@@ -435,6 +443,158 @@ TEST(ScreenEncoder, BrightColoursGoInFrontOnTheLinuxConsole)
     screen.show(block_frame(3, 3, [&](int bx, int by) { return blocks[by][bx]; }));
     expect_shows(screen);
     EXPECT_EQ(screen.seen(2, 1), (Cell{nearest_ansi16(0x5555FF), DEFAULT_COLOUR}));
+}
+
+// WCAG 2's relative luminance of an sRGB colour.
+double luminance(std::uint32_t rgb)
+{
+    const auto linear = [](std::uint32_t channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
+}
+
+// Whether a glyph inks the point (x, y) of a cell seen as 8 x 16 points: the
+// blocks as Unicode defines them, the dots as monospaced fonts draw them,
+// "●" three quarters of the cell's width across and "•" half as wide.
+bool inked(char symbol, int x, int y)
+{
+    const double dx = x + 0.5 - 4;
+    const double dy = y + 0.5 - 8;
+    switch (symbol) {
+    case 'F': return true;
+    case 'U': return y < 8;
+    case 'L': return y >= 8;
+    case 'D': return dx * dx + dy * dy <= 3.0 * 3.0;
+    case 'd': return dx * dx + dy * dy <= 1.5 * 1.5;
+    default: return false;
+    }
+}
+
+// With 16 colours (8 of them backgrounds on the Linux console) a lit LED
+// and an unlit one differ by at least 3 : 1 in contrast in the palettes
+// terminals come with, at every scale: where a lit LED shows its light,
+// most of an unlit one shows a colour at least that far from it.  The
+// encoder's bytes go through a terminal; each cell is seen through the
+// palette, its glyph's points in the foreground and the rest in the
+// background.
+TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColours)
+{
+    struct Palette {
+        const char* name;
+        std::array<std::uint32_t, 16> rgb;
+        Behaviour behaviour;
+    };
+    const Palette palettes[] = {
+        {"xterm",
+         {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00,
+          0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF},
+         testing::XTERM},
+        {"Linux console (VGA)",
+         {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55,
+          0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF},
+         testing::LINUX_CONSOLE},
+        {"Tango (GNOME Terminal, Terminator, Tilix)",
+         {0x2E3436, 0xCC0000, 0x4E9A06, 0xC4A000, 0x3465A4, 0x75507B, 0x06989A, 0xD3D7CF, 0x555753, 0xEF2929, 0x8AE234,
+          0xFCE94F, 0x729FCF, 0xAD7FA8, 0x34E2E2, 0xEEEEEC},
+         testing::XTERM},
+        {"GNOME (VTE)",
+         {0x171421, 0xC01C28, 0x26A269, 0xA2734C, 0x12488B, 0xA347BA, 0x2AA1B3, 0xD0CFCC, 0x5E5C64, 0xF66151, 0x33DA7A,
+          0xE9AD0C, 0x2A7BDE, 0xC061CB, 0x33C7DE, 0xFFFFFF},
+         testing::XTERM},
+    };
+    // Scale 1 (half blocks), 2 (dots) and 3 to 8 (dots of half blocks).
+    struct Size {
+        int columns, rows;
+    };
+    const Size sizes[] = {{80, 25}, {160, 24}, {240, 24}, {320, 32}, {400, 40}, {480, 48}, {560, 56}, {640, 64}};
+    const auto lit = random_lit(6);
+    const Frame frame = panel_frame(lit);
+    for (const Palette& palette : palettes) {
+        std::string figures;
+        for (const Size size : sizes) {
+            Screen screen(size.columns, size.rows, ColourDepth::ansi16, palette.behaviour);
+            screen.show(frame);
+            const int scale = screen.picture.scale();
+            // An LED is scale cells across and scale half cells down: the
+            // same number of points both ways.
+            const int side = 8 * scale;
+            const int left = (size.columns - screen.picture.columns()) / 2 * 8;
+            const int top = (size.rows - screen.picture.rows()) / 2 * 16;
+            const auto rgb_at = [&](int column, int row, int x, int y) {
+                const int px = left + column * side + x;
+                const int py = top + row * side + y;
+                const auto& glyph = screen.terminal.glyph(px / 8, py / 16);
+                const TermColour colour = inked(glyph.symbol, px % 8, py % 16) ? glyph.foreground : glyph.background;
+                EXPECT_TRUE(colour < 16 && glyph.symbol != '?') << palette.name << " at scale " << scale;
+                return palette.rgb[colour & 0x0F];
+            };
+            // Where the first lit LED shows its light: its brightest colour.
+            std::size_t first_lit = 0;
+            while (!lit[first_lit / 80][first_lit % 80]) {
+                ++first_lit;
+            }
+            const int lit_column = static_cast<int>(first_lit % 80);
+            const int lit_row = static_cast<int>(first_lit / 80);
+            std::uint32_t light = 0;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    light = std::max(light, rgb_at(lit_column, lit_row, x, y),
+                                     [](std::uint32_t a, std::uint32_t b) { return luminance(a) < luminance(b); });
+                }
+            }
+            std::vector<std::pair<int, int>> lights;
+            for (int y = 0; y < side; ++y) {
+                for (int x = 0; x < side; ++x) {
+                    if (rgb_at(lit_column, lit_row, x, y) == light) {
+                        lights.emplace_back(x, y);
+                    }
+                }
+            }
+            // Where the picture has room for a shape, an unlit LED still
+            // shows as one: not all of it is one colour.
+            if (scale >= 2) {
+                std::size_t first_unlit = 0;
+                while (lit[first_unlit / 80][first_unlit % 80]) {
+                    ++first_unlit;
+                }
+                std::set<std::uint32_t> colours;
+                for (int y = 0; y < side; ++y) {
+                    for (int x = 0; x < side; ++x) {
+                        colours.insert(rgb_at(static_cast<int>(first_unlit % 80), static_cast<int>(first_unlit / 80), x, y));
+                    }
+                }
+                EXPECT_GT(colours.size(), 1U) << palette.name << " at scale " << scale;
+            }
+            // What every LED shows most there.
+            double dimmest_lit = 1;
+            double brightest_unlit = 0;
+            for (int row = 0; row < 16; ++row) {
+                for (int column = 0; column < 80; ++column) {
+                    std::map<std::uint32_t, int> seen;
+                    for (const auto& [x, y] : lights) {
+                        ++seen[rgb_at(column, row, x, y)];
+                    }
+                    const auto most = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
+                        return a.second < b.second;
+                    });
+                    const double l = luminance(most->first);
+                    if (lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]) {
+                        dimmest_lit = std::min(dimmest_lit, l);
+                    } else {
+                        brightest_unlit = std::max(brightest_unlit, l);
+                    }
+                }
+            }
+            const double contrast = (dimmest_lit + 0.05) / (brightest_unlit + 0.05);
+            EXPECT_GE(contrast, 3.0) << palette.name << " at scale " << scale;
+            char figure[16];
+            std::snprintf(figure, sizeof figure, " %.2f", contrast);
+            figures += figure;
+        }
+        std::printf("%s, scales 1 to 8:%s\n", palette.name, figures.c_str());
+    }
 }
 
 // The sign at 50 column steps a second: every frame moves the panel one

@@ -16,46 +16,26 @@
 #include <thread>
 #include <vector>
 
-#include "tmux_pane.h"
+#include "tests/terminal/sign_on_pane.h"
+#include "tests/terminal/tmux_pane.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using ravik_test::back_at_the_shell;
 using ravik_test::eventually;
 using ravik_test::read_file;
+using ravik_test::shows_leds;
+using ravik_test::showing_the_sign;
+using ravik_test::sign_script;
 using ravik_test::TmuxPane;
 namespace fs = std::filesystem;
 using Files = std::vector<std::pair<std::string, std::string>>;
-
-// The sign, as a script whose process becomes the program: the job the
-// shell runs is then the program itself.
-std::string sign_script(const std::string& binary, const std::string& redirection = "")
-{
-    return "echo $$ > pid\nexec env LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor '" + binary + "' テスト /w20000 " +
-           redirection + "\n";
-}
 
 class TerminalSignals : public ravik_test::BuiltProgramTest {
 protected:
     TerminalSignals() : BuiltProgramTest({"tmux", "bash"}) {}
 };
-
-// The panel's LEDs are on the screen: an LED colour in an SGR sequence.
-bool shows_leds(const TmuxPane& pane)
-{
-    const std::string capture = pane.capture();
-    return capture.find(";2;81;0;0m") != std::string::npos || capture.find(";2;255;0;0m") != std::string::npos;
-}
-
-bool showing_the_sign(const TmuxPane& pane)
-{
-    return pane.format("alternate_on") == "1\n" && pane.format("cursor_flag") == "0\n" && shows_leds(pane);
-}
-
-bool back_at_the_shell(const TmuxPane& pane)
-{
-    return pane.format("alternate_on") == "0\n" && pane.format("cursor_flag") == "1\n";
-}
 
 // Nothing changes on the pane for a while.
 bool stays_still(const TmuxPane& pane)

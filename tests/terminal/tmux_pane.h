@@ -50,9 +50,13 @@ public:
     }
 
     // The pane's lines with their SGR colours, and their trailing spaces,
-    // which may be coloured cells.
-    std::string capture() const { return tmux("capture-pane -p -e -N"); }
-    std::string format(const std::string& name) const { return tmux("display-message -p '#{" + name + "}'"); }
+    // which may be coloured cells; of another pane of the server's (as
+    // tmux's -t names it) when target is given.
+    std::string capture(const std::string& target = "") const { return tmux("capture-pane -p -e -N" + to(target)); }
+    std::string format(const std::string& name, const std::string& target = "") const
+    {
+        return tmux("display-message -p" + to(target) + " '#{" + name + "}'");
+    }
 
     // Types text as it is, then Enter.
     void type_line(const std::string& text) const
@@ -70,6 +74,8 @@ public:
     const std::filesystem::path& directory() const { return folder_.path(); }
 
 private:
+    static std::string to(const std::string& target) { return target.empty() ? "" : " -t " + quoted(target); }
+
     TempFolder folder_{"pane"};
     // A server of its own for each pane: one just killed may still be going
     // away, and a new session on its socket would die with it.

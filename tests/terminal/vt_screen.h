@@ -1,6 +1,6 @@
 // A small terminal for the tests: just the part of a VT/xterm that the
 // screen encoder may use (CUP, CUF, DCH, ED, SGR colours, CR, LF, " ", "▀",
-// "▄", "█", "●", and the wrap pending after the last column), so a test can feed it
+// "▄", "█", "●", "•", and the wrap pending after the last column), so a test can feed it
 // the encoder's bytes and look at the cells a real terminal would show.
 // It behaves as xterm does, or as terminals that differ: the Linux console
 // takes the bright backgrounds for the normal ones, and some terminals
@@ -83,6 +83,9 @@ public:
             } else if (bytes.substr(i, 3) == "\u25CF") {
                 put('D');
                 i += 3;
+            } else if (bytes.substr(i, 3) == "\u2022") {
+                put('d');
+                i += 3;
             } else {
                 put('?');
                 i += 1;
@@ -93,29 +96,34 @@ public:
     // What the eye sees in the upper and lower half of a cell.
     Cell seen(int column, int row) const
     {
-        const Glyph& g = cells_[static_cast<std::size_t>(row * columns_ + column)];
+        const Glyph& g = glyph(column, row);
         switch (g.symbol) {
         case ' ': return Cell{g.background, g.background};
         case 'U': return Cell{g.foreground, g.background};
         case 'L': return Cell{g.background, g.foreground};
         case 'F': return Cell{g.foreground, g.foreground};
         case 'D':
+        case 'd':
             return g.foreground == g.background ? Cell{g.background, g.background}
-                                                : Cell{g.foreground, g.background, true};
+                                                : Cell{g.foreground, g.background, true, g.symbol == 'd'};
         default: return Cell{GARBAGE, GARBAGE};
         }
     }
+
+    // A cell as written: its glyph (' ', 'U' "▀", 'L' "▄", 'F' "█", 'D' "●",
+    // 'd' "•", else '?') and its SGR colours.
+    struct Glyph {
+        char symbol = ' ';
+        TermColour foreground = DEFAULT_FOREGROUND;
+        TermColour background = DEFAULT_COLOUR;
+    };
+    const Glyph& glyph(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
 
     int columns() const { return columns_; }
     int rows() const { return rows_; }
     Behaviour behaviour() const { return behaviour_; }
 
 private:
-    struct Glyph {
-        char symbol = ' ';
-        TermColour foreground = DEFAULT_FOREGROUND;
-        TermColour background = DEFAULT_COLOUR;
-    };
 
     Glyph blank() const { return Glyph{' ', foreground_, behaviour_.back_colour_erase ? background_ : DEFAULT_COLOUR}; }
 

@@ -270,7 +270,7 @@ void CellPicture::reduce(const Frame& frame, ColourReducer& reducer, int block_c
 
 CellPicture::Block CellPicture::reduced(ColourReducer& reducer, std::uint32_t rgb)
 {
-    return Block{reducer.reduce(rgb), rgb == 0};
+    return Block{reducer.reduce(rgb), rgb == 0, reducer.faint(rgb)};
 }
 
 // The LED panel's blocks show a handful of patterns (a lit dot, an unlit
@@ -347,19 +347,28 @@ void CellPicture::lay_out()
 
     // The disc fitted into the top-left (scale - 1) squared pixels: those
     // whose centre lies within its radius.  At scale 1 the block is one
-    // pixel, all of it its colour.
+    // pixel, all of it its colour.  A faint block's is a square half as
+    // wide, at least a pixel, in the middle of the disc: a third of the
+    // disc's pixels or fewer, so that most of where a dot shows its colour
+    // stays black.
     disc_.assign(static_cast<std::size_t>(scale * scale), 0);
+    faint_disc_.assign(disc_.size(), 0);
     if (scale == 1) {
         disc_[0] = 1;
         return;
     }
     const int diameter = scale - 1;
+    const int faint_diameter = std::max(diameter / 2, 1);
+    const int faint_first = (diameter - faint_diameter) / 2;
+    const int faint_end = faint_first + faint_diameter;
     for (int y = 0; y < diameter; ++y) {
         for (int x = 0; x < diameter; ++x) {
             // Twice the distance from the disc's centre, to stay in integers.
             const int dx = 2 * x + 1 - diameter;
             const int dy = 2 * y + 1 - diameter;
-            disc_[static_cast<std::size_t>(y * scale + x)] = dx * dx + dy * dy <= diameter * diameter ? 1 : 0;
+            const auto at = static_cast<std::size_t>(y * scale + x);
+            disc_[at] = dx * dx + dy * dy <= diameter * diameter ? 1 : 0;
+            faint_disc_[at] = x >= faint_first && x < faint_end && y >= faint_first && y < faint_end ? 1 : 0;
         }
     }
 }
@@ -367,11 +376,14 @@ void CellPicture::lay_out()
 void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColour Cell::*half) const
 {
     const Block* blocks = blocks_.data() + static_cast<std::size_t>((crop_.top + y / scale_) * block_columns_ + crop_.left);
-    const std::uint8_t* disc = disc_.data() + static_cast<std::size_t>((y % scale_) * scale_);
+    const auto line = static_cast<std::size_t>((y % scale_) * scale_);
+    const std::uint8_t* disc = disc_.data() + line;
+    const std::uint8_t* faint_disc = faint_disc_.data() + line;
     const Block* block = blocks + first_x / scale_;
     int x_in_block = first_x % scale_;
     for (int i = 0; i < count; ++i) {
-        out[i].*half = block->black || disc[x_in_block] == 0 ? black_ : block->colour;
+        const std::uint8_t* shape = block->faint ? faint_disc : disc;
+        out[i].*half = block->black || shape[x_in_block] == 0 ? black_ : block->colour;
         if (++x_in_block == scale_) {
             x_in_block = 0;
             ++block;
@@ -409,7 +421,7 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
             const int column = first_column + i;
             const Block& block = blocks[column / 2];
             const bool gap = column % 2 != 0 || block.black || block.colour == black_;
-            out[i] = gap ? Cell{black_, black_} : Cell{block.colour, black_, true};
+            out[i] = gap ? Cell{black_, black_} : Cell{block.colour, black_, true, block.faint};
         }
         return;
     }
@@ -418,14 +430,16 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
     if (scale_ == 1) {
         const Block* upper =
             blocks_.data() + static_cast<std::size_t>((crop_.top + 2 * row) * block_columns_ + crop_.left + first_column);
+        // Half a cell has no room for a smaller shape: a faint block is black.
+        const auto shown = [this](const Block& block) { return block.faint ? black_ : block.colour; };
         if (2 * row + 1 < crop_.rows) {
             const Block* lower = upper + block_columns_;
             for (int i = 0; i < count; ++i) {
-                out[i] = Cell{upper[i].colour, lower[i].colour};
+                out[i] = Cell{shown(upper[i]), shown(lower[i])};
             }
         } else {
             for (int i = 0; i < count; ++i) {
-                out[i] = Cell{upper[i].colour, DEFAULT_COLOUR};
+                out[i] = Cell{shown(upper[i]), DEFAULT_COLOUR};
             }
         }
         return;

@@ -24,6 +24,12 @@
 // So a dot has a gap to its neighbours from scale 2 on.  Every block is a
 // dot from then on, whatever the picture shows (a filled area too); only
 // black stays solid.  A picture that is black throughout is shown whole.
+//
+// A block of a colour too dark for one of its own at the terminal's depth
+// (ColourReducer::faint: an unlit LED with 16 colours) differs by its shape
+// instead: black at scale 1, a small dot "•" (U+2022) at 2, and from 3 a
+// square of about half the dot's width in the middle of where the dot
+// would be.
 #pragma once
 
 #include <array>
@@ -39,12 +45,14 @@ inline constexpr int BLOCK_PIXELS = 8;
 inline constexpr int MAX_SCALE = 8;
 
 // What one character cell shows.  Two half blocks, or with dot set a round
-// dot in upper's colour on lower's.  A dot of one colour is stored as two
-// equal halves, so that equal-looking cells compare equal.
+// dot in upper's colour on lower's, a small one with small set.  A dot of
+// one colour is stored as two equal halves, so that equal-looking cells
+// compare equal.
 struct Cell {
     TermColour upper = DEFAULT_COLOUR;
     TermColour lower = DEFAULT_COLOUR;
     bool dot = false;
+    bool small = false;
 
     bool operator==(const Cell&) const = default;
 };
@@ -106,6 +114,7 @@ private:
     struct Block {
         TermColour colour = DEFAULT_COLOUR;
         bool black = true;
+        bool faint = false;
 
         bool operator==(const Block&) const = default;
     };
@@ -164,8 +173,10 @@ private:
     int screen_rows_ = 0;
     BlockRect crop_;
     int scale_ = 1;
-    // Which half-cell pixels of a scale x scale block show the dot.
+    // Which half-cell pixels of a scale x scale block show the dot, and
+    // which the smaller one of a faint block.
     std::vector<std::uint8_t> disc_;
+    std::vector<std::uint8_t> faint_disc_;
 };
 
 }  // namespace pc::terminal

@@ -50,6 +50,9 @@ constexpr int ANSI_BRIGHT = 8;
 constexpr int ANSI_BLACK_BELOW = 40;   // brightest channel under this: black
 constexpr int ANSI_BRIGHT_FROM = 192;  // brightest channel from this: bright
 constexpr int ANSI_GREY_LIGHT_FROM = 128;
+// A hue whose brightest channel is below this is nearer black than its
+// normal ANSI colour, which palettes put at 170 to 205.
+constexpr int ANSI_FAINT_BELOW = 128;
 
 // SGR parameter bases.
 constexpr int SGR_FOREGROUND = 30;
@@ -129,6 +132,16 @@ TermColour ColourReducer::reduce(std::uint32_t rgb)
     const TermColour colour = depth_ == ColourDepth::xterm256 ? nearest_xterm256(rgb) : nearest_ansi16(rgb);
     reduced_.emplace(rgb, colour);
     return colour;
+}
+
+bool ColourReducer::faint(std::uint32_t rgb) const
+{
+    if (depth_ != ColourDepth::ansi16 || std::max({red(rgb), green(rgb), blue(rgb)}) >= ANSI_FAINT_BELOW) {
+        return false;
+    }
+    // Greys have shades of their own: black, dark grey, light grey, white.
+    const int hue = nearest_ansi16(rgb) & ANSI_WHITE;
+    return hue != 0 && hue != ANSI_WHITE;
 }
 
 bool ColourReducer::shows_as_background(TermColour colour) const

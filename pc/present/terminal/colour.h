@@ -35,6 +35,15 @@ public:
     ColourDepth depth() const { return depth_; }
     TermColour reduce(std::uint32_t rgb);
 
+    // Whether rgb is too dark for a colour of its own at this depth.  With
+    // 16 colours a dark colour of a hue can only be that hue's normal ANSI
+    // colour, which common palettes make hardly darker than the bright one
+    // (xterm's red 205,0,0 against 255,0,0 is 1.46 : 1 in contrast): beside
+    // it, it would look the same.  Such a colour is drawn as a smaller
+    // shape in its hue where the picture has room for one, else as black,
+    // which every palette keeps at least 3 : 1 from a bright colour.
+    bool faint(std::uint32_t rgb) const;
+
     // Whether a cell's background can show colour.  With 16 colours the
     // bright half is safe only as a foreground: the Linux console takes the
     // bright backgrounds (SGR 100-107) for the normal ones (40-47), and an

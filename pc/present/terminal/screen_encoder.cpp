@@ -13,6 +13,7 @@ constexpr std::string_view UPPER_HALF = "\u2580";
 constexpr std::string_view LOWER_HALF = "\u2584";
 constexpr std::string_view FULL_BLOCK = "\u2588";
 constexpr std::string_view DOT = "\u25CF";
+constexpr std::string_view SMALL_DOT = "\u2022";
 // What the encoder takes a cell to be when it cannot tell: no picture's
 // cell is this, so it gets written.
 constexpr TermColour UNKNOWN_COLOUR = 0xFE000000;
@@ -367,7 +368,7 @@ void ScreenEncoder::move_cursor(int row, int column, std::string& out)
     cursor_column_ = column;
 }
 
-// A dot is "●" in the dot's colour on the gap's.  A cell of one colour is
+// A dot is "●" in the dot's colour on the gap's, a small one "•".  A cell of one colour is
 // a space in that background, or a full block in that foreground when the
 // pen already has it or no background can show it.  A two-colour cell is
 // "▀" or its mirror "▄": the one that puts a colour no background shows in
@@ -376,7 +377,7 @@ void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) con
 {
     if (cell.dot) {
         set_pen(cell.upper, cell.lower, pen, out);
-        out += DOT;
+        out += cell.small ? SMALL_DOT : DOT;
         return;
     }
     if (cell.upper == cell.lower) {

@@ -5,6 +5,7 @@
 // a resize or a return from suspension is redrawn while the program pauses.
 #include "pc/present/terminal/terminal_host.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -15,8 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
-#include "pc/host/stdin_bytes.h"
+#include "pc/host/headless_host.h"
 #include "pc/present/terminal/cell_picture.h"
 #include "pc/present/terminal/colour.h"
 #include "pc/present/terminal/key_decoder.h"
@@ -34,19 +36,52 @@ using terminal::TerminalSession;
 // The decoder's Esc timeout runs on real time whatever clock the PC uses.
 Clock::duration input_now() { return std::chrono::steady_clock::now().time_since_epoch(); }
 
-// Keys from the terminal through the decoder, or the bytes of a redirected
-// standard input as they come, one per poll, undecoded.
+// The terminal keys come from: standard input when it is the controlling
+// terminal, else the controlling terminal opened anew, as less and top read
+// theirs; none for a process without one (started by setsid, or by init for
+// a kiosk), which then runs until a signal.  Standard input is then not
+// read: its bytes are what was given to the program, not keys typed at it.
+class KeyTerminal {
+public:
+    KeyTerminal()
+    {
+        // tcgetpgrp answers only on the controlling terminal.
+        if (::tcgetpgrp(STDIN_FILENO) != -1) {
+            fd_ = STDIN_FILENO;
+            return;
+        }
+        fd_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        owned_ = fd_ >= 0;
+    }
+    ~KeyTerminal()
+    {
+        if (owned_) {
+            ::close(fd_);
+        }
+    }
+    KeyTerminal(const KeyTerminal&) = delete;
+    KeyTerminal& operator=(const KeyTerminal&) = delete;
+
+    // -1 when there is none.
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    bool owned_ = false;
+};
+
+// Keys from the terminal through the decoder.
 class Keyboard {
 public:
-    Keyboard(const TerminalSession& session, int fd, bool from_tty)
-        : session_(session), fd_(fd), from_tty_(from_tty), raw_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
+    Keyboard(const TerminalSession& session, int fd)
+        : session_(session), fd_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
     {
     }
 
-    // What poll should watch for keys; -1 (which poll skips) when keys are
-    // fetched only at a poll: a file at its end would be readable forever,
-    // and so would a terminal that another job reads.
-    int poll_fd() const { return from_tty_ && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
+    // What poll should watch for keys; -1 (which poll skips) when there is
+    // nothing to read: no terminal, one that hung up (it would be readable
+    // for ever), or one that another job reads.
+    int poll_fd() const { return fd_ >= 0 && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
 
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
@@ -57,7 +92,7 @@ public:
     bool take(bool readable)
     {
         // A read in the background would stop the process with SIGTTIN.
-        if (!from_tty_ || !session_.holds_terminal()) {
+        if (fd_ < 0 || !session_.holds_terminal()) {
             return false;
         }
         const bool had_keys = !decoder_.empty();
@@ -84,15 +119,10 @@ public:
         keys.press(codes);
     }
 
-    // The next byte of a redirected standard input, read at a poll.
-    std::optional<std::uint8_t> next_redirected() { return from_tty_ ? std::nullopt : raw_.next(); }
-
 private:
     const TerminalSession& session_;
     int fd_ = -1;
-    bool from_tty_ = false;
     bool at_end_ = false;
-    StdinBytes raw_;
     terminal::KeyDecoder decoder_;
 };
 
@@ -171,8 +201,8 @@ void take_typed(TerminalSession& session, Keyboard& keyboard, KeyBuffer& keys, O
 class TerminalHost final : public Host {
 public:
     TerminalHost()
-        : session_(terminal::SessionKind::screen, tty_fd(), STDOUT_FILENO, stdin_is_tty()),
-          keyboard_(session_, STDIN_FILENO, stdin_is_tty()),
+        : session_(STDOUT_FILENO, keys_.fd()),
+          keyboard_(session_, keys_.fd()),
           reducer_(terminal::detect_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
                                                  terminal::terminfo_colours(STDOUT_FILENO))),
           encoder_(reducer_)
@@ -203,14 +233,9 @@ public:
         take_typed(session_, keyboard_, keys, [this](const TerminalSession::Events& events) { handle(events); });
     }
 
-    std::optional<std::uint8_t> read_key() override { return keyboard_.next_redirected(); }
-
     void restore() override { session_.restore(); }
 
 private:
-    static bool stdin_is_tty() { return ::isatty(STDIN_FILENO) != 0; }
-    static int tty_fd() { return stdin_is_tty() ? STDIN_FILENO : STDOUT_FILENO; }
-
     void fit_to_terminal()
     {
         // A terminal that does not say its size is taken as the VT100's.
@@ -244,6 +269,7 @@ private:
         session_.write(output_);
     }
 
+    KeyTerminal keys_;
     TerminalSession session_;
     Keyboard keyboard_;
     terminal::ColourReducer reducer_;
@@ -255,8 +281,8 @@ private:
 
 class TerminalKeyboardHost final : public Host {
 public:
-    TerminalKeyboardHost()
-        : session_(terminal::SessionKind::keyboard, STDIN_FILENO, -1, true), keyboard_(session_, STDIN_FILENO, true)
+    explicit TerminalKeyboardHost(std::unique_ptr<KeyTerminal> keys)
+        : keys_(std::move(keys)), session_(-1, keys_->fd()), keyboard_(session_, keys_->fd())
     {
     }
 
@@ -276,6 +302,7 @@ public:
     void restore() override { session_.restore(); }
 
 private:
+    std::unique_ptr<KeyTerminal> keys_;
     TerminalSession session_;
     Keyboard keyboard_;
 };
@@ -284,6 +311,13 @@ private:
 
 std::unique_ptr<Host> make_terminal_host() { return std::make_unique<TerminalHost>(); }
 
-std::unique_ptr<Host> make_terminal_keyboard_host() { return std::make_unique<TerminalKeyboardHost>(); }
+std::unique_ptr<Host> make_terminal_keyboard_host()
+{
+    auto keys = std::make_unique<KeyTerminal>();
+    if (keys->fd() < 0) {
+        return std::make_unique<HeadlessHost>();
+    }
+    return std::make_unique<TerminalKeyboardHost>(std::move(keys));
+}
 
 }  // namespace pc

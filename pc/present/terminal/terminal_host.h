@@ -7,13 +7,14 @@
 
 namespace pc {
 
-// Standard output is a terminal: the picture in it, the keys from it when
-// standard input is that terminal too, else standard input's bytes as they
-// are, one per poll, and none once it ends.
+// Keys come from the controlling terminal in raw mode, through standard
+// input when it is that terminal; without one, none come.
+
+// Standard output is a terminal: the picture in it.
 std::unique_ptr<Host> make_terminal_host();
 
 // Standard output goes elsewhere but standard input is a terminal: nothing
-// is shown, and the keys come from the terminal in raw mode.
+// is shown; with no controlling terminal, no key either.
 std::unique_ptr<Host> make_terminal_keyboard_host();
 
 }  // namespace pc

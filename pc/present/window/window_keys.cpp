@@ -3,23 +3,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "pc/host/console_keys.h"
 #include "pc/host/scan_codes.h"
 
 namespace pc::window {
 
 namespace {
 
-// What a key without a character leads with.
-constexpr char EXTENDED_KEY = '\0';
-
-constexpr char ENTER = '\x0D';
-constexpr char ESC = '\x1B';
-constexpr char BACKSPACE = '\x08';
-constexpr char TAB = '\x09';
-// Ctrl+A is 01h, on to Ctrl+Z, 1Ah.
-constexpr char CTRL_A = '\x01';
-
-std::string extended(std::uint8_t scan_code) { return std::string{EXTENDED_KEY, static_cast<char>(scan_code)}; }
+using namespace console_key;
 
 // The cursor block, and the keypad's keys of the same name when Num Lock
 // is off (with it on they type digits, which arrive as text).

@@ -1,0 +1,106 @@
+#include "programs/web/address.h"
+
+#include <charconv>
+
+namespace web {
+
+namespace {
+
+// The sign as DOS would name it.
+constexpr std::string_view PROGRAM_NAME = "RAVIK.EXE";
+constexpr std::string_view PAUSE_OPTION = "/w";
+
+std::optional<int> hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return std::nullopt;
+}
+
+// application/x-www-form-urlencoded: '+' is a space, %XX the byte XX.
+std::string form_decoded(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out.push_back(' ');
+            continue;
+        }
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const auto high = hex_digit(text[i + 1]);
+            const auto low = hex_digit(text[i + 2]);
+            if (high && low) {
+                out.push_back(static_cast<char>(*high << 4 | *low));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+std::optional<long> whole_number(std::string_view text)
+{
+    long value = 0;
+    const char* last = text.data() + text.size();
+    if (text.empty() || text.front() == '-') {
+        return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (error != std::errc{} || end != last) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+Address parse_address(std::string_view query)
+{
+    if (!query.empty() && query.front() == '?') {
+        query.remove_prefix(1);
+    }
+    Address address;
+    bool steps_given = false;
+    while (!query.empty()) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        query.remove_prefix(amp == std::string_view::npos ? query.size() : amp + 1);
+        const std::size_t eq = pair.find('=');
+        const std::string name = form_decoded(pair.substr(0, eq));
+        const std::string value = eq == std::string_view::npos ? std::string() : form_decoded(pair.substr(eq + 1));
+        if (name == "text" && !address.text) {
+            address.text = value;
+        } else if (name == "w" && !address.pause) {
+            address.pause = value;
+        } else if (name == "steps" && !steps_given) {
+            address.steps = whole_number(value);
+            steps_given = true;
+        }
+    }
+    return address;
+}
+
+std::vector<std::string> command_line_words(const Address& address, const pc::text::Cp932Table& cp932)
+{
+    std::vector<std::string> words{std::string(PROGRAM_NAME)};
+    if (!address.text) {
+        return words;
+    }
+    words.push_back(cp932.from_utf8(*address.text));
+    if (address.pause) {
+        words.push_back(cp932.from_utf8(std::string(PAUSE_OPTION) + *address.pause));
+    }
+    return words;
+}
+
+}  // namespace web
