@@ -2,7 +2,7 @@
 // the window's surface at twice its size, at three times and at a size that
 // is no whole multiple; SDL_BlitScaled on the same, for comparison, with
 // the pixels it puts off the centre; and the widening of ravik-capture's
-// rows of colour numbers, the panel at scale 2 and 3.
+// rows of color numbers, the panel at scale 2 and 3.
 
 #include <benchmark/benchmark.h>
 

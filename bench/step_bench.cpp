@@ -22,7 +22,7 @@
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
 #include "pc/present/terminal/cell_picture.h"
-#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/color.h"
 #include "pc/present/terminal/screen_encoder.h"
 #include "pc/present/terminal/terminal_host.h"
 #include "pc/vga/scanout.h"
@@ -106,7 +106,7 @@ void BM_ScanoutOfAStep(benchmark::State& state)
 BENCHMARK(BM_ScanoutOfAStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One terminal frame: the changed rows of a scanout reduced to cells and
-// encoded for a terminal of the size given in 24-bit colour, one column step
+// encoded for a terminal of the size given in 24-bit color, one column step
 // apart.  80 x 25 shows the panel in half blocks, 160 x 24 in dots, 240 x 70
 // in dots of 3 x 3 half blocks.
 void BM_TerminalFrameEncode(benchmark::State& state)
@@ -115,16 +115,16 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     const auto rows = static_cast<int>(state.range(1));
     pc::VirtualClock clock;
     auto board = panel_board(clock);
-    pc::terminal::ColourReducer colours(pc::terminal::ColourDepth::truecolour);
+    pc::terminal::ColorReducer colors(pc::terminal::ColorDepth::truecolor);
     pc::terminal::CellPicture picture;
-    pc::terminal::ScreenEncoder encoder(colours);
+    pc::terminal::ScreenEncoder encoder(colors);
     encoder.resize(columns, rows);
     picture.fit(columns, rows);
     pc::Scanout scanout;
     scanout.set_wants_rgb(false);  // as the terminal host asks
     std::string out;
     board->vga().scanout(scanout);
-    picture.update(scanout.frame(), colours);
+    picture.update(scanout.frame(), colors);
     encoder.encode(picture, out);
     std::size_t bytes = 0;
     std::uint8_t column = 0;
@@ -134,7 +134,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
         board->vga().scanout(scanout);
         out.clear();
         state.ResumeTiming();
-        picture.update(scanout.frame(), colours);
+        picture.update(scanout.frame(), colors);
         encoder.encode(picture, out);
         bytes += out.size();
     }

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 enum : uint8_t {
-    VIDEO_MODE_TEXT = 0x03,   // 80 x 25 colour text
-    VIDEO_MODE_PANEL = 0x12,  // 640 x 480, 16 colours, four planes
+    VIDEO_MODE_TEXT = 0x03,   // 80 x 25 color text
+    VIDEO_MODE_PANEL = 0x12,  // 640 x 480, 16 colors, four planes
 };
 
 // INT 10h AH=00h.

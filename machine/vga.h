@@ -11,7 +11,7 @@ void vga_write_gc(uint8_t index, uint8_t value);
 void vga_write_sequencer(uint8_t index, uint8_t value);
 
 // The attribute controller's palette register index: the DAC entry that
-// colour index shows.
+// color index shows.
 uint8_t vga_read_palette_register(uint8_t index);
 // DAC entry := red, green, blue, each 0 to 63.
 void vga_write_dac(uint8_t entry, uint8_t red, uint8_t green, uint8_t blue);

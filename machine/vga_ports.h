@@ -14,5 +14,5 @@ enum : uint16_t {
 };
 
 // Attribute index bit 5: set, the palette registers feed the display; clear,
-// they can be read and written while the screen shows the overscan colour.
+// they can be read and written while the screen shows the overscan color.
 enum : uint8_t { VGA_ATTRIBUTE_PALETTE_ON = 0x20 };

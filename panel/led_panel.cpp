@@ -76,7 +76,7 @@ void init_panel()
     vga_write_gc(GC_GRAPHICS_MODE, 0x00);             // write mode 0, read mode 0
     vga_write_gc(GC_BIT_MASK, 0xFF);
 
-    // The palette register names the DAC entry each colour shows.
+    // The palette register names the DAC entry each color shows.
     for (uint8_t i = 0; i < PANEL_COLOR_COUNT; ++i) {
         const PanelColor* c = &PANEL_COLORS[i];
         uint8_t entry = vga_read_palette_register(c->color);

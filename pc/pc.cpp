@@ -9,7 +9,7 @@ namespace pc {
 
 namespace {
 
-// The VGA answers the port range of the colour adapter and its own; the
+// The VGA answers the port range of the color adapter and its own; the
 // rest of the bus is empty and reads as all ones.
 constexpr std::uint16_t VGA_PORT_FIRST = 0x3B0;
 constexpr std::uint16_t VGA_PORT_LAST = 0x3DF;

@@ -60,9 +60,10 @@ public:
     void out_word(std::uint16_t port, std::uint16_t value);
     std::uint8_t read_memory(std::uint32_t address);
     void write_memory(std::uint32_t address, std::uint8_t value);
-    void disable_interrupts() { interrupts_enabled_ = false; }
-    void enable_interrupts() { interrupts_enabled_ = true; }
-    bool interrupts_enabled() const { return interrupts_enabled_; }
+    // CLI and STI.  No device of this PC raises an interrupt, so there is
+    // nothing for the flag to hold back: both are accepted and change nothing.
+    void disable_interrupts() {}
+    void enable_interrupts() {}
 
     // INT 10h AH=00h.
     void set_video_mode(std::uint8_t mode);
@@ -110,7 +111,6 @@ private:
     static constexpr Clock::duration LONGEST_CATCH_UP = std::chrono::milliseconds(50);
     Clock::duration last_wait_end_{0};
     bool waited_ = false;
-    bool interrupts_enabled_ = true;
     std::uint8_t video_mode_ = 0x03;
 };
 

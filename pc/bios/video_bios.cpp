@@ -83,12 +83,12 @@ struct ModeTable {
     AttributeTable attribute;
 };
 
-// The EGA-compatible palette both modes start with: colours 0-5 and 7 as
+// The EGA-compatible palette both modes start with: colors 0-5 and 7 as
 // themselves, 6 as brown (14h), 8-15 as the bright set (38h-3Fh).
 constexpr std::array<std::uint8_t, VGA_ATC_PALETTE_COUNT> EGA_PALETTE = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
-// 80 x 25 colour text: 720 x 400 at 28.322 MHz, 9-dot characters 16 lines
+// 80 x 25 color text: 720 x 400 at 28.322 MHz, 9-dot characters 16 lines
 // high, odd/even memory at B8000h, 70 Hz.
 constexpr ModeTable MODE_03H = {
     .mode = VIDEO_MODE_TEXT_80X25,
@@ -108,7 +108,7 @@ constexpr ModeTable MODE_03H = {
                   .pixel_panning = 0x08, .color_select = 0x00},
 };
 
-// 640 x 480, 16 colours in four planes at A0000h: 25.175 MHz, 60 Hz.
+// 640 x 480, 16 colors in four planes at A0000h: 25.175 MHz, 60 Hz.
 constexpr ModeTable MODE_12H = {
     .mode = VIDEO_MODE_GRAPHICS_640X480X16,
     .misc_output = 0xE3,
@@ -259,7 +259,7 @@ void program_attribute(VgaPorts& ports, const AttributeTable& a)
     ports.attribute(VGA_ATC_COLOR_PAGE, a.color_select);
 }
 
-// Entries 0-63: the EGA's 64 colours, 6-bit rgbRGB with primary bits worth
+// Entries 0-63: the EGA's 64 colors, 6-bit rgbRGB with primary bits worth
 // 42 and secondary bits 21 of the DAC's 0-63.  Entries 64-255: black.
 void load_dac(VgaPorts& ports)
 {

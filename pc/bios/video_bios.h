@@ -19,7 +19,7 @@ constexpr std::size_t ROM_FONT_CHARACTERS = 256;
 constexpr std::size_t ROM_FONT_BYTES_PER_CHARACTER = 16;
 
 // Programs the VGA for mode 03h or 12h with the IBM register values, loads
-// the 64-colour EGA set into DAC entries 0-63 (the rest black), clears the
+// the 64-color EGA set into DAC entries 0-63 (the rest black), clears the
 // screen and, for mode 03h, loads the ROM font (as many characters as it
 // holds; none leaves the character shapes blank).  Other modes are not
 // supported and change nothing.

@@ -40,7 +40,7 @@ public:
     // False for a host that shows nothing: the PC then never scans out.
     virtual bool has_screen() const { return true; }
 
-    // False for a host that draws from the colour numbers and the palette
+    // False for a host that draws from the color numbers and the palette
     // alone: the scanout then leaves Frame::rgb out in graphics modes.
     virtual bool reads_rgb() const { return true; }
 

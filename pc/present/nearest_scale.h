@@ -1,6 +1,6 @@
 // Nearest-neighbour enlargement of a picture by the processor, for the
 // window's viewport (RGB, any pair of sizes) and for ravik-capture's images
-// (colour numbers, whole scales) alike.  Each target pixel shows the source
+// (color numbers, whole scales) alike.  Each target pixel shows the source
 // pixel under its centre, so a whole-number scale turns every source pixel
 // into an exact block and 720 x 400 stretches to 4:3 as evenly as pixels
 // allow.  The mapping is worked out once per pair of sizes: a table of
@@ -62,7 +62,7 @@ inline bool stream_doubled(const std::uint32_t* source, int source_width, std::u
 
 }  // namespace nearest
 
-// Pixel: a colour number (std::uint8_t) or 0x00RRGGBB (std::uint32_t).
+// Pixel: a color number (std::uint8_t) or 0x00RRGGBB (std::uint32_t).
 template <typename Pixel>
 class NearestScale {
 public:

@@ -11,8 +11,8 @@ namespace pc {
 struct Frame {
     int width = 0;
     int height = 0;
-    // The 4-bit colour number of each pixel as the planes give it (before the
-    // attribute palette), row-major; in text modes the attribute's colour.
+    // The 4-bit color number of each pixel as the planes give it (before the
+    // attribute palette), row-major; in text modes the attribute's color.
     std::vector<std::uint8_t> colors;
     // 0x00RRGGBB after the attribute palette and the DAC, row-major.
     std::vector<std::uint32_t> rgb;
@@ -20,11 +20,11 @@ struct Frame {
     // all 1 after a change of size.
     std::vector<std::uint8_t> row_changed;
 
-    // The RGB each colour number shows: rgb[i] is palette[colors[i]].
+    // The RGB each color number shows: rgb[i] is palette[colors[i]].
     std::array<std::uint32_t, 16> palette{};
 
     // Whether rgb is to be filled in graphics modes: a host that works on
-    // the colour numbers and the palette says no, and the scanout then
+    // the color numbers and the palette says no, and the scanout then
     // neither writes nor keeps it.  Text modes fill it always.
     bool wants_rgb = true;
 

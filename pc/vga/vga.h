@@ -234,7 +234,7 @@ private:
     };
     BeamPosition beam_position() const;
 
-    // The unit helpers the scanout uses: a colour number through the
+    // The unit helpers the scanout uses: a color number through the
     // attribute controller's palette (vga_attribute.cpp), a DAC entry as
     // 8-bit RGB (vga_dac.cpp).
     std::uint8_t attribute_to_dac(std::uint8_t color) const;
@@ -357,7 +357,7 @@ inline std::uint8_t Vga::read_memory(std::uint32_t address)
 }
 
 // Read mode 0 gives the latched byte of one plane; read mode 1 gives 1 for
-// each pixel whose colour, on the planes Color Don't Care selects, matches
+// each pixel whose color, on the planes Color Don't Care selects, matches
 // Color Compare.
 inline std::uint8_t Vga::read_latched(int plane) const
 {

@@ -1,5 +1,5 @@
 // The attribute controller (3C0h index and data through one flip-flop,
-// 3C1h data read): the sixteen palette registers that turn a colour number
+// 3C1h data read): the sixteen palette registers that turn a color number
 // into a DAC index, the mode, overscan, Color Plane Enable, panning and
 // Color Select.
 #include "pc/vga/vga.h"

@@ -7,7 +7,7 @@
 
 namespace pc::vga_reg {
 
-// Ports (colour addressing: the CRTC and input status 1 at 3Dxh).
+// Ports (color addressing: the CRTC and input status 1 at 3Dxh).
 constexpr std::uint16_t VGA_ATT_W = 0x3C0;    // attribute index/data (flip-flop)
 constexpr std::uint16_t VGA_ATT_R = 0x3C1;    // attribute data read
 constexpr std::uint16_t VGA_MIS_W = 0x3C2;    // miscellaneous output write

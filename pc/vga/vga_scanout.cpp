@@ -4,11 +4,11 @@
 // each plane address gives eight pixels, one bit per plane; in text the
 // address gives the character (plane 0) and attribute (plane 1), and the
 // character's scanline comes from the font in plane 2, 32 bytes per
-// character.  The 4-bit colour then goes through Color Plane Enable, the
+// character.  The 4-bit color then goes through Color Plane Enable, the
 // palette register, Color Select and the PEL mask to a DAC entry.
 //
 // Not shown: the cursor, blinking, horizontal pixel panning, split screen
-// (line compare) and the 256-colour modes.
+// (line compare) and the 256-color modes.
 #include <bit>
 #include <cstring>
 
@@ -100,7 +100,7 @@ void Vga::scan(Frame& frame, Scanout* kept) const
     frame.changed_groups.clear();
 
     // With the palette cut off from the display (attribute index bit 5
-    // clear) the screen shows the overscan colour; with the sequencer's
+    // clear) the screen shows the overscan color; with the sequencer's
     // screen off it is black.
     std::array<std::uint32_t, 16> rgb_of_color{};
     for (std::uint8_t color = 0; color < rgb_of_color.size(); ++color) {
@@ -115,7 +115,7 @@ void Vga::scan(Frame& frame, Scanout* kept) const
 
     if (atc_.graphics) {
         // The frame's own pixels tell what changed where they show the
-        // colours of now.
+        // colors of now.
         const bool pixels_known = !resized && frame.palette == rgb_of_color;
         scan_graphics(frame, rgb_of_color, pixels_known, kept);
     } else {
@@ -136,8 +136,8 @@ namespace {
 constexpr std::size_t MAX_GROUPS = 256;
 
 // What a graphics scanout knows of the frame's pixels before it starts:
-// nothing (a new size or new colours), that they are the picture of the
-// last scanout in today's colours, or also the plane bytes that each group
+// nothing (a new size or new colors), that they are the picture of the
+// last scanout in today's colors, or also the plane bytes that each group
 // was made from.
 enum class Known : std::uint8_t { nothing, pixels, planes };
 
@@ -156,7 +156,7 @@ struct LineScan {
 
 // Turns the groups whose plane bytes changed into pixels, lists those whose
 // pixels changed, and says whether any did.  Where the pixels are known, an
-// unchanged group is skipped and the RGB changes exactly where the colour
+// unchanged group is skipped and the RGB changes exactly where the color
 // numbers do.  Where they are not, without RGB to tell, every group redone
 // counts as changed.
 template <Known K, bool FillRgb>
@@ -230,7 +230,7 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
     const int groups = timing_.char_clocks_visible;
     const std::size_t sources = static_cast<std::size_t>(groups) * static_cast<std::size_t>(frame.height);
 
-    // The pixels of a group depend on its plane bytes and the colours alone:
+    // The pixels of a group depend on its plane bytes and the colors alone:
     // where both are as the last scanout into a kept frame saw them, the
     // frame already holds the right pixels.  With the same VGA and CRTC, a
     // line whose memory blocks were not written since is not even looked

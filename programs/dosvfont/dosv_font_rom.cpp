@@ -41,7 +41,7 @@ struct LeadRecord {
     std::array<std::uint16_t, BITMAP_BYTES> first_pattern{};
 };
 
-struct FontRom {
+struct RomContents {
     std::array<std::uint8_t, BYTE_VALUES> byte_class{};
     std::array<std::uint8_t, BYTE_VALUES> trail_place{};
     std::vector<LeadRecord> leads;
@@ -59,7 +59,7 @@ std::string hex(unsigned value)
 // A code whose high byte is a single-byte character, as the resident service
 // draws it: the high byte's half-width pattern on the left, the low byte's on
 // the right.  The table's entry for a byte that is no character is blank.
-Cell composed(const FontRom& rom, std::uint8_t high, std::uint8_t low)
+Cell composed(const RomContents& rom, std::uint8_t high, std::uint8_t low)
 {
     Cell cell{};
     for (unsigned row = 0; row < HALF_WIDTH_BYTES; ++row) {
@@ -69,9 +69,9 @@ Cell composed(const FontRom& rom, std::uint8_t high, std::uint8_t low)
     return cell;
 }
 
-FontRom build(pc::DosvFont& font)
+RomContents build(pc::DosvFont& font)
 {
-    FontRom rom;
+    RomContents rom;
     rom.byte_class.fill(NO_CLASS);
     rom.trail_place.fill(NO_CLASS);
     unsigned place = 0;
@@ -144,7 +144,7 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
     }
 }
 
-void write(const FontRom& rom, const std::filesystem::path& folder)
+void write(const RomContents& rom, const std::filesystem::path& folder)
 {
     std::vector<std::uint8_t> tables(rom.byte_class.begin(), rom.byte_class.end());
     tables.insert(tables.end(), rom.trail_place.begin(), rom.trail_place.end());

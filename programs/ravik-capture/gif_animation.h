@@ -2,7 +2,7 @@
 // grow with the number of frames.  Each frame after the first holds only the
 // rectangle that changed, its unchanged pixels transparent, drawn over the
 // frame before (disposal "do not dispose"); the global palette is the
-// colours that occur plus the transparent index.  Pictures equal to the one
+// colors that occur plus the transparent index.  Pictures equal to the one
 // before lengthen its frame instead of adding one.
 #pragma once
 

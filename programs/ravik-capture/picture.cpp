@@ -34,7 +34,7 @@ void Survey::add(const pc::Frame& frame)
 {
     screen_width_ = frame.width;
     screen_height_ = frame.height;
-    // The colour numbers a row holds tell its colours through the frame's
+    // The color numbers a row holds tell its colors through the frame's
     // palette, so a row is looked at one byte a pixel.
     std::uint32_t numbers_seen = 0;
     for (int y = 0; y < frame.height; ++y) {

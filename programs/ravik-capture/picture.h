@@ -1,5 +1,5 @@
 // The screen as the files hold it: a rectangle of it, each pixel an index
-// into a palette of the colours that occur.
+// into a palette of the colors that occur.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ struct Area {
     bool operator==(const Area&) const = default;
 };
 
-// The colours of a picture, 0x00RRGGBB, in ascending order: the same
+// The colors of a picture, 0x00RRGGBB, in ascending order: the same
 // pictures always give the same palette.
 class Palette {
 public:
@@ -32,7 +32,7 @@ private:
 };
 
 // What a run of pictures needs of a file before the first is written: the
-// part that is not black and the colours in it.
+// part that is not black and the colors in it.
 class Survey {
 public:
     // Looks at the rows of frame that changed since the one added before
@@ -61,7 +61,7 @@ public:
     IndexedPicture() = default;
     IndexedPicture(int width, int height) : width_(width), height_(height), pixels_(pixel_count(width, height), 0) {}
 
-    // This picture becomes the area of frame, every colour of it in palette.
+    // This picture becomes the area of frame, every color of it in palette.
     void take(const pc::Frame& frame, const Area& area, const Palette& palette);
 
     int width() const { return width_; }

@@ -1,4 +1,4 @@
-// A still as a PNG with a palette of the colours it holds.
+// A still as a PNG with a palette of the colors it holds.
 #pragma once
 
 #include "programs/ravik-capture/output_file.h"

@@ -16,7 +16,7 @@ SignRecorder::SignRecorder(pc::FontService font, pc::CommandLine command_line)
 bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
 {
     pc::VirtualClock clock;
-    // The pictures are made from the colour numbers and the palette alone:
+    // The pictures are made from the color numbers and the palette alone:
     // the scanouts leave RGB out, as they do for the terminal.
     pc::Scanout scanout;
     scanout.set_wants_rgb(false);

@@ -32,7 +32,7 @@ public:
     // How many characters the sign asked the font service for.
     int glyphs;
 
-    // Its colour numbers, palette, and the rows changed since the last step
+    // Its color numbers, palette, and the rows changed since the last step
     // whose frame was looked at (or step 0); no RGB (wants_rgb is false).
     // Scanned out at the first look, so that a step passed over costs no
     // scanout.

@@ -18,7 +18,7 @@ struct Picture {
 struct Animation {
     std::vector<Picture> frames;  // as a viewer shows them, each drawn over the one before
     std::vector<int> delays;      // hundredths of a second (GIF) or milliseconds (WebP)
-    int colors = 0;               // GIF: entries of the global colour table
+    int colors = 0;               // GIF: entries of the global color table
     bool loops = false;           // GIF: the NETSCAPE2.0 loop extension
 };
 

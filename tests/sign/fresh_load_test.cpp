@@ -38,7 +38,7 @@ bool lacks_ef(std::uint16_t code, std::uint8_t, std::uint8_t, std::uint8_t* dest
     return true;
 }
 
-// The colour numbers of the screen after STEPS column steps, on a PC of its
+// The color numbers of the screen after STEPS column steps, on a PC of its
 // own, as a new process would have.
 std::vector<std::uint8_t> screen_after_steps(const std::string& text, SignMachine::Font font)
 {

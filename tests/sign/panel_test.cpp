@@ -18,7 +18,7 @@ constexpr int PANEL_TOP = 160;
 constexpr int PANEL_BOTTOM = 287;
 constexpr std::uint8_t DOT[7] = {0x7C, 0xFE, 0xFE, 0xFE, 0xFE, 0xFE, 0x7C};
 
-// Colour at the middle of LED (column, row): 3 lit, 1 unlit.
+// Color at the middle of LED (column, row): 3 lit, 1 unlit.
 std::uint8_t led_color(const std::vector<std::uint8_t>& colors, int column, int row)
 {
     return colors[static_cast<std::size_t>((PANEL_TOP + row * 8 + 3) * WIDTH + column * 8 + 3)];
@@ -49,11 +49,11 @@ TEST(Panel, InitDrawsEveryDotUnlitAndNothingElse)
     }
     EXPECT_EQ(wrong, 0);
 
-    // The four colours the panel sets, whether or not a pixel shows them
-    // yet: colour 7 (the mode's light grey) is made black as well.
-    const std::pair<int, std::uint32_t> colours[] = {{0, 0x000000}, {1, 0x510000}, {3, 0xFF0000}, {7, 0x000000}};
-    for (const auto& [colour, rgb] : colours) {
-        EXPECT_EQ(frame.palette[static_cast<std::size_t>(colour)], rgb) << "colour " << colour;
+    // The four colors the panel sets, whether or not a pixel shows them
+    // yet: color 7 (the mode's light grey) is made black as well.
+    const std::pair<int, std::uint32_t> colors[] = {{0, 0x000000}, {1, 0x510000}, {3, 0xFF0000}, {7, 0x000000}};
+    for (const auto& [color, rgb] : colors) {
+        EXPECT_EQ(frame.palette[static_cast<std::size_t>(color)], rgb) << "color " << color;
     }
 }
 

@@ -67,7 +67,7 @@ private:
     std::unique_ptr<pc::Pc> pc_;
 };
 
-// The 4-bit colour of every pixel of the VGA's current picture.
+// The 4-bit color of every pixel of the VGA's current picture.
 std::vector<std::uint8_t> picture_colors(pc::Pc& pc);
 
 }  // namespace ravik_test

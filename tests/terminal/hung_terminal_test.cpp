@@ -37,7 +37,7 @@ TEST(HungTerminal, AFatalSignalEndsTheProgram)
 {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE(::strsignal(signal_number));
-        // No core file for SIGQUIT; a terminal that takes 24-bit colour, to
+        // No core file for SIGQUIT; a terminal that takes 24-bit color, to
         // fill it sooner.
         ravik_test::Child sign({.words = {"sh", "-c", "ulimit -c 0; exec \"$0\" テスト /w0",
                                           ravik_test::ravik_program().string()},

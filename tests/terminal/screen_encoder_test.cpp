@@ -16,7 +16,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/present/terminal/cell_picture.h"
-#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/color.h"
 #include "pc/present/terminal/screen_encoder.h"
 #include "pc/vga/vga.h"
 #include "tests/terminal/vt_screen.h"
@@ -47,13 +47,13 @@ Frame make_frame(int width, int height, const std::function<std::uint32_t(int x,
     return frame;
 }
 
-// Each 8 x 8 block in one colour: a colour per block position.
-Frame block_frame(int block_columns, int block_rows, const std::function<std::uint32_t(int bx, int by)>& colour)
+// Each 8 x 8 block in one color: a color per block position.
+Frame block_frame(int block_columns, int block_rows, const std::function<std::uint32_t(int bx, int by)>& color)
 {
-    return make_frame(block_columns * 8, block_rows * 8, [&](int x, int y) { return colour(x / 8, y / 8); });
+    return make_frame(block_columns * 8, block_rows * 8, [&](int x, int y) { return color(x / 8, y / 8); });
 }
 
-// A colour unique to each block, so that a misplaced cell shows.
+// A color unique to each block, so that a misplaced cell shows.
 std::uint32_t block_id(int bx, int by) { return static_cast<std::uint32_t>(0x100000 + (bx << 8) + by); }
 
 // The LED panel of the sign in mode 12h: 80 x 16 cells of 8 x 8 pixels on
@@ -74,9 +74,9 @@ Frame panel_frame(const std::vector<std::vector<bool>>& lit)
     });
 }
 
-// The encoder with its colours and a terminal of the same size.
+// The encoder with its colors and a terminal of the same size.
 struct Screen {
-    Screen(int columns, int rows, ColourDepth depth = ColourDepth::truecolour, Behaviour behaviour = testing::XTERM)
+    Screen(int columns, int rows, ColorDepth depth = ColorDepth::truecolor, Behaviour behaviour = testing::XTERM)
         : reducer(depth), encoder(reducer), terminal(columns, rows, behaviour)
     {
         resize(columns, rows);
@@ -104,7 +104,7 @@ struct Screen {
 
     Cell seen(int column, int row) const { return terminal.seen(column, row); }
 
-    ColourReducer reducer;
+    ColorReducer reducer;
     ScreenEncoder encoder;
     CellPicture picture;
     VtScreen terminal;
@@ -136,7 +136,7 @@ void expect_shows(const Screen& screen)
                     (screen.terminal.rows() - screen.picture.rows()) / 2);
 }
 
-TEST(BlockColour, MostPixelsWinAndTiesGoToTheLowestColour)
+TEST(BlockColor, MostPixelsWinAndTiesGoToTheLowestColor)
 {
     struct Case {
         const char* name;
@@ -147,12 +147,12 @@ TEST(BlockColour, MostPixelsWinAndTiesGoToTheLowestColour)
     const Case cases[] = {
         {"the LED dot over its gaps", [](int x, int y) { return (x < 7 && y < 7 && !((x == 0 || x == 6) && (y == 0 || y == 6))) ? LED_ON : BLACK; }, 8, LED_ON},
         {"a 32/32 tie", [](int x, int) { return x < 4 ? LED_ON : LED_OFF; }, 8, LED_OFF},
-        {"three colours, plurality", [](int x, int) { return x < 3 ? 0x111111u : x < 6 ? 0x222222u : 0x333333u; }, 8, 0x111111},
+        {"three colors, plurality", [](int x, int) { return x < 3 ? 0x111111u : x < 6 ? 0x222222u : 0x333333u; }, 8, 0x111111},
         {"a block clipped by the frame's edge", [](int x, int) { return x < 9 ? BLACK : LED_ON; }, 12, LED_ON},
     };
     for (const Case& c : cases) {
         const Frame frame = make_frame(c.width, 8, c.pixel);
-        EXPECT_EQ(block_colour(frame, (c.width - 1) / 8 * 8, 0), c.expected) << c.name;
+        EXPECT_EQ(block_color(frame, (c.width - 1) / 8 * 8, 0), c.expected) << c.name;
     }
 }
 
@@ -162,7 +162,7 @@ TEST(CellPicture, TwoBlocksPerCellAndPartialCellsRoundUp)
         int width, height, columns, rows;
     };
     for (const Case c : {Case{640, 480, 80, 30}, Case{720, 400, 90, 25}, Case{20, 24, 3, 2}}) {
-        ColourReducer reducer(ColourDepth::truecolour);
+        ColorReducer reducer(ColorDepth::truecolor);
         CellPicture picture;
         picture.update(make_frame(c.width, c.height, [](int, int) { return LED_ON; }), reducer);
         EXPECT_EQ(picture.columns(), c.columns) << c.width;
@@ -170,16 +170,16 @@ TEST(CellPicture, TwoBlocksPerCellAndPartialCellsRoundUp)
         EXPECT_EQ(picture.at(c.columns - 1, c.rows - 1).upper, LED_ON);
     }
     // Three block rows: the last cell's lower half is margin.
-    ColourReducer reducer(ColourDepth::truecolour);
+    ColorReducer reducer(ColorDepth::truecolor);
     CellPicture picture;
     picture.update(block_frame(2, 3, block_id), reducer);
     EXPECT_EQ(picture.at(1, 0), (Cell{block_id(1, 0), block_id(1, 1)}));
-    EXPECT_EQ(picture.at(1, 1), (Cell{block_id(1, 2), DEFAULT_COLOUR}));
+    EXPECT_EQ(picture.at(1, 1), (Cell{block_id(1, 2), DEFAULT_COLOR}));
 }
 
 TEST(CellPicture, OnlyRowsMarkedChangedAreReread)
 {
-    ColourReducer reducer(ColourDepth::truecolour);
+    ColorReducer reducer(ColorDepth::truecolor);
     CellPicture picture;
     Frame frame = block_frame(2, 4, block_id);
     picture.update(frame, reducer);
@@ -210,9 +210,9 @@ TEST(CellPicture, TheLargestScaleThatFits)
 
 TEST(CellPicture, CropsToTheBlocksThatAreNotBlack)
 {
-    ColourReducer reducer(ColourDepth::truecolour);
+    ColorReducer reducer(ColorDepth::truecolor);
     CellPicture picture;
-    // Two coloured blocks and, between them, a block whose few coloured
+    // Two colored blocks and, between them, a block whose few colored
     // pixels lose to black.
     Frame frame = make_frame(80, 64, [](int x, int y) {
         const int bx = x / 8;
@@ -250,7 +250,7 @@ TEST(CellPicture, EachBlockADotWithAGap)
         {8, {"..XXX...", ".XXXXX..", "XXXXXXX.", "XXXXXXX.", "XXXXXXX.", ".XXXXX..", "..XXX...", "........"}},
     };
     for (const Case& c : cases) {
-        ColourReducer reducer(ColourDepth::truecolour);
+        ColorReducer reducer(ColorDepth::truecolor);
         CellPicture picture;
         picture.fit(2 * c.scale, c.scale);
         picture.update(block_frame(2, 1, [](int, int) { return LED_ON; }), reducer);
@@ -260,15 +260,15 @@ TEST(CellPicture, EachBlockADotWithAGap)
             std::string line;
             for (int x = 0; x < 2 * c.scale; ++x) {
                 const Cell cell = picture.at(x, y / 2);
-                const TermColour colour = y % 2 == 0 ? cell.upper : cell.lower;
-                line += colour == LED_ON ? 'X' : colour == BLACK ? '.' : '?';
+                const TermColor color = y % 2 == 0 ? cell.upper : cell.lower;
+                line += color == LED_ON ? 'X' : color == BLACK ? '.' : '?';
             }
             const std::string& row = c.block[static_cast<std::size_t>(y)];
             EXPECT_EQ(line, row + row) << "scale " << c.scale << ", line " << y;
         }
     }
     // At scale 2 a dot is one glyph, and the cell beside it the gap.
-    ColourReducer reducer(ColourDepth::truecolour);
+    ColorReducer reducer(ColorDepth::truecolor);
     CellPicture picture;
     picture.fit(4, 2);
     picture.update(block_frame(2, 1, [](int bx, int) { return bx == 0 ? LED_ON : LED_OFF; }), reducer);
@@ -303,7 +303,7 @@ TEST(ScreenEncoder, WritesOnlyWhatChanged)
     screen.show(frame);
     EXPECT_EQ(screen.show(frame), 0U);
 
-    // One block deep inside: a cursor move, a colour and one cell.
+    // One block deep inside: a cursor move, a color and one cell.
     for (int y = 40; y < 48; ++y) {
         for (int x = 56; x < 64; ++x) {
             frame.rgb[static_cast<std::size_t>(y * frame.width + x)] = 0x00FF00;
@@ -324,8 +324,8 @@ TEST(ScreenEncoder, ShiftedRowsUseDeleteCharacter)
         Behaviour behaviour;
     };
     for (const Case c : {Case{24, 1, testing::XTERM}, Case{24, 3, testing::XTERM}, Case{30, 1, testing::XTERM}, Case{30, 5, testing::XTERM},
-                         Case{24, 3, testing::NO_BACK_COLOUR_ERASE}, Case{30, 5, testing::NO_BACK_COLOUR_ERASE}}) {
-        Screen screen(c.terminal_columns, 4, ColourDepth::truecolour, c.behaviour);
+                         Case{24, 3, testing::NO_BACK_COLOR_ERASE}, Case{30, 5, testing::NO_BACK_COLOR_ERASE}}) {
+        Screen screen(c.terminal_columns, 4, ColorDepth::truecolor, c.behaviour);
         std::mt19937 random(7);
         std::vector<std::uint32_t> pattern(64);
         for (auto& p : pattern) {
@@ -374,7 +374,7 @@ TEST(ScreenEncoder, ThePanelAtEachSize)
     expect_shows_at(dots, 0, 4);
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 80; ++column) {
-            const TermColour led = lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ? LED_ON : LED_OFF;
+            const TermColor led = lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ? LED_ON : LED_OFF;
             ASSERT_EQ(dots.seen(2 * column, 4 + row), (Cell{led, BLACK, true})) << column << "," << row;
             ASSERT_EQ(dots.seen(2 * column + 1, 4 + row), (Cell{BLACK, BLACK})) << column << "," << row;
         }
@@ -412,16 +412,16 @@ TEST(ScreenEncoder, RedrawsAfterAResizeInEitherDirection)
     }
 }
 
-// With 16 colours a lit LED (bright red) is never a background, which the
-// Linux console would show in the unlit LED's red; nor with 8 colours,
+// With 16 colors a lit LED (bright red) is never a background, which the
+// Linux console would show in the unlit LED's red; nor with 8 colors,
 // where bright backgrounds do not exist.
-TEST(ScreenEncoder, BrightColoursGoInFrontOnTheLinuxConsole)
+TEST(ScreenEncoder, BrightColorsGoInFrontOnTheLinuxConsole)
 {
     struct Size {
         int columns, rows;
     };
     for (const Size size : {Size{80, 25}, Size{160, 24}, Size{240, 70}}) {
-        Screen screen(size.columns, size.rows, ColourDepth::ansi16, testing::LINUX_CONSOLE);
+        Screen screen(size.columns, size.rows, ColorDepth::ansi16, testing::LINUX_CONSOLE);
         auto lit = random_lit(5);
         screen.show(panel_frame(lit));
         for (int step = 0; step < 5; ++step) {
@@ -436,16 +436,16 @@ TEST(ScreenEncoder, BrightColoursGoInFrontOnTheLinuxConsole)
             FAIL() << "at " << size.columns << "x" << size.rows;
         }
     }
-    // A bright colour over a normal one and under it, alone, and over the
+    // A bright color over a normal one and under it, alone, and over the
     // default background (the lower half of a last row of odd height).
-    Screen screen(3, 2, ColourDepth::ansi16, testing::LINUX_CONSOLE);
+    Screen screen(3, 2, ColorDepth::ansi16, testing::LINUX_CONSOLE);
     const std::uint32_t blocks[3][3] = {{LED_ON, LED_OFF, LED_ON}, {LED_OFF, LED_ON, LED_ON}, {0xFFFFFF, 0x00AA00, 0x5555FF}};
     screen.show(block_frame(3, 3, [&](int bx, int by) { return blocks[by][bx]; }));
     expect_shows(screen);
-    EXPECT_EQ(screen.seen(2, 1), (Cell{nearest_ansi16(0x5555FF), DEFAULT_COLOUR}));
+    EXPECT_EQ(screen.seen(2, 1), (Cell{nearest_ansi16(0x5555FF), DEFAULT_COLOR}));
 }
 
-// WCAG 2's relative luminance of an sRGB colour.
+// WCAG 2's relative luminance of an sRGB color.
 double luminance(std::uint32_t rgb)
 {
     const auto linear = [](std::uint32_t channel) {
@@ -472,14 +472,14 @@ bool inked(char symbol, int x, int y)
     }
 }
 
-// With 16 colours (8 of them backgrounds on the Linux console) a lit LED
+// With 16 colors (8 of them backgrounds on the Linux console) a lit LED
 // and an unlit one differ by at least 3 : 1 in contrast in the palettes
 // terminals come with, at every scale: where a lit LED shows its light,
-// most of an unlit one shows a colour at least that far from it.  The
+// most of an unlit one shows a color at least that far from it.  The
 // encoder's bytes go through a terminal; each cell is seen through the
 // palette, its glyph's points in the foreground and the rest in the
 // background.
-TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColours)
+TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColors)
 {
     struct Palette {
         const char* name;
@@ -514,7 +514,7 @@ TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColours)
     for (const Palette& palette : palettes) {
         std::string figures;
         for (const Size size : sizes) {
-            Screen screen(size.columns, size.rows, ColourDepth::ansi16, palette.behaviour);
+            Screen screen(size.columns, size.rows, ColorDepth::ansi16, palette.behaviour);
             screen.show(frame);
             const int scale = screen.picture.scale();
             // An LED is scale cells across and scale half cells down: the
@@ -526,11 +526,11 @@ TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColours)
                 const int px = left + column * side + x;
                 const int py = top + row * side + y;
                 const auto& glyph = screen.terminal.glyph(px / 8, py / 16);
-                const TermColour colour = inked(glyph.symbol, px % 8, py % 16) ? glyph.foreground : glyph.background;
-                EXPECT_TRUE(colour < 16 && glyph.symbol != '?') << palette.name << " at scale " << scale;
-                return palette.rgb[colour & 0x0F];
+                const TermColor color = inked(glyph.symbol, px % 8, py % 16) ? glyph.foreground : glyph.background;
+                EXPECT_TRUE(color < 16 && glyph.symbol != '?') << palette.name << " at scale " << scale;
+                return palette.rgb[color & 0x0F];
             };
-            // Where the first lit LED shows its light: its brightest colour.
+            // Where the first lit LED shows its light: its brightest color.
             std::size_t first_lit = 0;
             while (!lit[first_lit / 80][first_lit % 80]) {
                 ++first_lit;
@@ -553,19 +553,19 @@ TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColours)
                 }
             }
             // Where the picture has room for a shape, an unlit LED still
-            // shows as one: not all of it is one colour.
+            // shows as one: not all of it is one color.
             if (scale >= 2) {
                 std::size_t first_unlit = 0;
                 while (lit[first_unlit / 80][first_unlit % 80]) {
                     ++first_unlit;
                 }
-                std::set<std::uint32_t> colours;
+                std::set<std::uint32_t> colors;
                 for (int y = 0; y < side; ++y) {
                     for (int x = 0; x < side; ++x) {
-                        colours.insert(rgb_at(static_cast<int>(first_unlit % 80), static_cast<int>(first_unlit / 80), x, y));
+                        colors.insert(rgb_at(static_cast<int>(first_unlit % 80), static_cast<int>(first_unlit / 80), x, y));
                     }
                 }
-                EXPECT_GT(colours.size(), 1U) << palette.name << " at scale " << scale;
+                EXPECT_GT(colors.size(), 1U) << palette.name << " at scale " << scale;
             }
             // What every LED shows most there.
             double dimmest_lit = 1;
@@ -603,17 +603,17 @@ TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColours)
 TEST(ScreenEncoder, ScrollingPanelStaysWithinItsByteBudget)
 {
     struct Case {
-        ColourDepth depth;
+        ColorDepth depth;
         int columns, rows;
         std::size_t most_bytes;
         Behaviour behaviour;
     };
-    for (const Case c : {Case{ColourDepth::truecolour, 80, 25, 700, testing::XTERM}, Case{ColourDepth::truecolour, 100, 40, 700, testing::XTERM},
-                         Case{ColourDepth::xterm256, 80, 25, 700, testing::XTERM}, Case{ColourDepth::ansi16, 80, 30, 700, testing::XTERM},
-                         Case{ColourDepth::truecolour, 160, 24, 1200, testing::XTERM}, Case{ColourDepth::ansi16, 160, 24, 1200, testing::XTERM},
-                         Case{ColourDepth::truecolour, 240, 70, 1200, testing::XTERM},
-                         Case{ColourDepth::truecolour, 100, 40, 700, testing::NO_BACK_COLOUR_ERASE},
-                         Case{ColourDepth::truecolour, 160, 24, 1200, testing::NO_BACK_COLOUR_ERASE}}) {
+    for (const Case c : {Case{ColorDepth::truecolor, 80, 25, 700, testing::XTERM}, Case{ColorDepth::truecolor, 100, 40, 700, testing::XTERM},
+                         Case{ColorDepth::xterm256, 80, 25, 700, testing::XTERM}, Case{ColorDepth::ansi16, 80, 30, 700, testing::XTERM},
+                         Case{ColorDepth::truecolor, 160, 24, 1200, testing::XTERM}, Case{ColorDepth::ansi16, 160, 24, 1200, testing::XTERM},
+                         Case{ColorDepth::truecolor, 240, 70, 1200, testing::XTERM},
+                         Case{ColorDepth::truecolor, 100, 40, 700, testing::NO_BACK_COLOR_ERASE},
+                         Case{ColorDepth::truecolor, 160, 24, 1200, testing::NO_BACK_COLOR_ERASE}}) {
         Screen screen(c.columns, c.rows, c.depth, c.behaviour);
         std::mt19937 random(1);
         std::vector<std::vector<bool>> lit(16, std::vector<bool>(80));
@@ -633,12 +633,12 @@ TEST(ScreenEncoder, ScrollingPanelStaysWithinItsByteBudget)
         expect_shows(screen);
         EXPECT_LE(most, c.most_bytes);
         std::printf("depth %d, %dx%d%s: %zu bytes per step at most, %zu bytes/s at 50 steps/s\n",
-                    static_cast<int>(c.depth), c.columns, c.rows, c.behaviour.back_colour_erase ? "" : " without BCE", most,
+                    static_cast<int>(c.depth), c.columns, c.rows, c.behaviour.back_color_erase ? "" : " without BCE", most,
                     total * 50 / steps);
     }
 }
 
-TEST(Colour, NearestPaletteEntries)
+TEST(Color, NearestPaletteEntries)
 {
     struct Case {
         std::uint32_t rgb;
@@ -656,22 +656,22 @@ TEST(Colour, NearestPaletteEntries)
     }
 }
 
-TEST(Colour, SgrParametersPerDepth)
+TEST(Color, SgrParametersPerDepth)
 {
     struct Case {
-        ColourDepth depth;
+        ColorDepth depth;
         std::uint32_t rgb;
         const char* foreground;
         const char* background;
     };
     const Case cases[] = {
-        {ColourDepth::truecolour, LED_OFF, "38;2;81;0;0", "48;2;81;0;0"},
-        {ColourDepth::xterm256, LED_OFF, "38;5;52", "48;5;52"},
-        {ColourDepth::ansi16, LED_OFF, "31", "41"},
-        {ColourDepth::ansi16, LED_ON, "91", "101"},
+        {ColorDepth::truecolor, LED_OFF, "38;2;81;0;0", "48;2;81;0;0"},
+        {ColorDepth::xterm256, LED_OFF, "38;5;52", "48;5;52"},
+        {ColorDepth::ansi16, LED_OFF, "31", "41"},
+        {ColorDepth::ansi16, LED_ON, "91", "101"},
     };
     for (const Case& c : cases) {
-        ColourReducer reducer(c.depth);
+        ColorReducer reducer(c.depth);
         std::string foreground;
         std::string background;
         reducer.append_foreground(foreground, reducer.reduce(c.rgb));
@@ -681,31 +681,31 @@ TEST(Colour, SgrParametersPerDepth)
     }
 }
 
-TEST(Colour, DepthFromTheEnvironment)
+TEST(Color, DepthFromTheEnvironment)
 {
     struct Case {
         const char* colorterm;
         const char* term;
         int terminfo;
-        ColourDepth expected;
+        ColorDepth expected;
     };
     const Case cases[] = {
-        {"truecolor", "xterm", 8, ColourDepth::truecolour},
-        {"24bit", nullptr, -1, ColourDepth::truecolour},
-        {nullptr, "xterm-256color", -1, ColourDepth::xterm256},
-        {"", "screen", 256, ColourDepth::xterm256},
-        {"yes", "xterm", 8, ColourDepth::ansi16},
-        {nullptr, nullptr, -1, ColourDepth::ansi16},
+        {"truecolor", "xterm", 8, ColorDepth::truecolor},
+        {"24bit", nullptr, -1, ColorDepth::truecolor},
+        {nullptr, "xterm-256color", -1, ColorDepth::xterm256},
+        {"", "screen", 256, ColorDepth::xterm256},
+        {"yes", "xterm", 8, ColorDepth::ansi16},
+        {nullptr, nullptr, -1, ColorDepth::ansi16},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(detect_colour_depth(c.colorterm, c.term, c.terminfo), c.expected)
+        EXPECT_EQ(detect_color_depth(c.colorterm, c.term, c.terminfo), c.expected)
             << (c.colorterm ? c.colorterm : "-") << " " << (c.term ? c.term : "-");
     }
 }
 
-// Counting colour numbers must pick what counting RGB values picks, also
-// where two numbers show one colour (as 0 and 7 do on the LED panel).
-TEST(CellPicture, CountingColourNumbersAgreesWithCountingRgb)
+// Counting color numbers must pick what counting RGB values picks, also
+// where two numbers show one color (as 0 and 7 do on the LED panel).
+TEST(CellPicture, CountingColorNumbersAgreesWithCountingRgb)
 {
     Frame frame;
     frame.width = 64;
@@ -725,19 +725,19 @@ TEST(CellPicture, CountingColourNumbersAgreesWithCountingRgb)
     }
     for (int y = 0; y < frame.height; y += 8) {
         for (int x = 0; x < frame.width; x += 8) {
-            EXPECT_EQ(block_colour_by_number(frame, x, y), block_colour(frame, x, y)) << x << "," << y;
+            EXPECT_EQ(block_color_by_number(frame, x, y), block_color(frame, x, y)) << x << "," << y;
         }
     }
 }
 
-// The picture kept up to date from the scanout's changed groups and colour
+// The picture kept up to date from the scanout's changed groups and color
 // numbers is the one made by comparing every block's RGB, step by step, as
 // random bytes go into random planes of a band of mode 12h.
 TEST(CellPicture, ChangedGroupsGiveWhatComparingPixelsGives)
 {
     Vga vga;
     bios_set_video_mode(vga, VIDEO_MODE_GRAPHICS_640X480X16);
-    ColourReducer colours(ColourDepth::truecolour);
+    ColorReducer colors(ColorDepth::truecolor);
     CellPicture by_groups;
     CellPicture by_pixels;
     by_groups.fit(80, 25);
@@ -747,7 +747,7 @@ TEST(CellPicture, ChangedGroupsGiveWhatComparingPixelsGives)
     Frame pixels;
     std::mt19937 random(7);
     for (int step = 0; step < 40; ++step) {
-        // Whole blocks of a colour, and a few odd bytes.
+        // Whole blocks of a color, and a few odd bytes.
         for (int write = 0; write < 40; ++write) {
             vga.write_port(0x3C4, 0x02);
             vga.write_port(0x3C5, static_cast<std::uint8_t>(random() % 16));
@@ -759,10 +759,10 @@ TEST(CellPicture, ChangedGroupsGiveWhatComparingPixelsGives)
         }
         vga.scanout(numbers);
         ASSERT_TRUE(numbers.groups_known);
-        by_groups.update(numbers, colours);
+        by_groups.update(numbers, colors);
         vga.scanout(pixels);
         pixels.groups_known = false;
-        by_pixels.update(pixels, colours);
+        by_pixels.update(pixels, colors);
         ASSERT_EQ(by_groups.crop(), by_pixels.crop()) << "step " << step;
         ASSERT_EQ(by_groups.scale(), by_pixels.scale()) << "step " << step;
         for (int row = 0; row < by_groups.rows(); ++row) {

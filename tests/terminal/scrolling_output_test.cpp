@@ -2,7 +2,7 @@
 // exactly: a faster encoder or cell picture must send the same bytes.  The
 // run draws the LED panel into mode 12h through the VGA's planes, one
 // column step a frame, and feeds every scanout to one picture and encoder
-// per terminal size and colour depth.  Should the bytes change on purpose,
+// per terminal size and color depth.  Should the bytes change on purpose,
 // the test prints the new figures to put in place.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 #include "pc/bios/video_bios.h"
 #include "pc/present/terminal/cell_picture.h"
-#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/color.h"
 #include "pc/present/terminal/screen_encoder.h"
 #include "pc/vga/vga.h"
 #include "pc/vga/vga_registers.h"
@@ -29,8 +29,8 @@ constexpr int PANEL_COLUMNS = 80;
 constexpr int PANEL_ROWS = 16;
 constexpr std::uint32_t PANEL_TOP_LINE = 160;
 constexpr std::uint32_t BYTES_PER_LINE = 80;
-constexpr std::uint8_t LED_OFF_COLOUR = 4;
-constexpr std::uint8_t LED_ON_COLOUR = 12;
+constexpr std::uint8_t LED_OFF_COLOR = 4;
+constexpr std::uint8_t LED_ON_COLOR = 12;
 constexpr int STEPS = 300;
 
 // An LED is a dot of 7 x 7 pixels with cut corners in its cell of 8 x 8.
@@ -43,7 +43,7 @@ void draw_led(Vga& vga, int column, int row, bool lit)
         vga.write_port(VGA_SEQ_I, VGA_SEQ_PLANE_WRITE);
         vga.write_port(VGA_SEQ_D, 0x0F);
         vga.write_memory(address, 0x00);
-        vga.write_port(VGA_SEQ_D, lit ? LED_ON_COLOUR : LED_OFF_COLOUR);
+        vga.write_port(VGA_SEQ_D, lit ? LED_ON_COLOR : LED_OFF_COLOR);
         vga.write_memory(address, dot[line]);
     }
 }
@@ -57,7 +57,7 @@ std::uint64_t fnv1a(std::uint64_t hash, const std::string& bytes)
 }
 
 struct Terminal {
-    ColourDepth depth;
+    ColorDepth depth;
     int columns, rows;
     std::size_t bytes;
     std::uint64_t hash;
@@ -70,7 +70,7 @@ struct Encoding {
         picture.fit(t.columns, t.rows);
     }
 
-    ColourReducer reducer;
+    ColorReducer reducer;
     ScreenEncoder encoder;
     CellPicture picture;
     std::size_t bytes = 0;
@@ -80,14 +80,14 @@ struct Encoding {
 TEST(ScrollingOutput, TheSameBytesForTheSamePictures)
 {
     const Terminal terminals[] = {
-        {ColourDepth::truecolour, 80, 25, 33924, 0x6D7676D343C0D882ull},
-        {ColourDepth::truecolour, 160, 24, 99745, 0xBDB1DF2C6B100A58ull},
-        {ColourDepth::truecolour, 240, 70, 191692, 0xDACA4F638E46BA69ull},
-        {ColourDepth::ansi16, 80, 25, 33834, 0xE12D6118C1B74D1Cull},
-        {ColourDepth::ansi16, 160, 24, 92726, 0x1ED5FA4E19C2BDECull},
-        {ColourDepth::ansi16, 240, 70, 173933, 0x07BEF32ED4EB64B8ull},
-        {ColourDepth::xterm256, 100, 40, 80366, 0x82D9EFCE2A990286ull},
-        {ColourDepth::truecolour, 60, 20, 32749, 0x6025CE7A5EAF9CDEull},
+        {ColorDepth::truecolor, 80, 25, 33924, 0x6D7676D343C0D882ull},
+        {ColorDepth::truecolor, 160, 24, 99745, 0xBDB1DF2C6B100A58ull},
+        {ColorDepth::truecolor, 240, 70, 191692, 0xDACA4F638E46BA69ull},
+        {ColorDepth::ansi16, 80, 25, 33834, 0xE12D6118C1B74D1Cull},
+        {ColorDepth::ansi16, 160, 24, 92726, 0x1ED5FA4E19C2BDECull},
+        {ColorDepth::ansi16, 240, 70, 173933, 0x07BEF32ED4EB64B8ull},
+        {ColorDepth::xterm256, 100, 40, 80366, 0x82D9EFCE2A990286ull},
+        {ColorDepth::truecolor, 60, 20, 32749, 0x6025CE7A5EAF9CDEull},
     };
     std::vector<std::unique_ptr<Encoding>> encodings;
     for (const Terminal& t : terminals) {
@@ -129,8 +129,8 @@ TEST(ScrollingOutput, TheSameBytesForTheSamePictures)
         EXPECT_EQ(e.bytes, t.bytes) << t.columns << "x" << t.rows << " depth " << static_cast<int>(t.depth);
         EXPECT_EQ(e.hash, t.hash) << t.columns << "x" << t.rows << " depth " << static_cast<int>(t.depth);
         if (e.bytes != t.bytes || e.hash != t.hash) {
-            static const char* const depths[] = {"ansi16", "xterm256", "truecolour"};
-            std::printf("{ColourDepth::%s, %d, %d, %zu, 0x%016" PRIX64 "ull},\n", depths[static_cast<int>(t.depth)],
+            static const char* const depths[] = {"ansi16", "xterm256", "truecolor"};
+            std::printf("{ColorDepth::%s, %d, %d, %zu, 0x%016" PRIX64 "ull},\n", depths[static_cast<int>(t.depth)],
                         t.columns, t.rows, e.bytes, e.hash);
         }
     }

@@ -16,7 +16,7 @@ inline std::string sign_script(const std::string& binary, const std::string& red
            redirection + "\n";
 }
 
-// The panel's LEDs are on the screen: an LED colour in an SGR sequence.
+// The panel's LEDs are on the screen: an LED color in an SGR sequence.
 inline bool shows_leds(const TmuxPane& pane, const std::string& target = "")
 {
     const std::string capture = pane.capture(target);

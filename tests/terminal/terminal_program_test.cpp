@@ -35,9 +35,9 @@ protected:
     }
 };
 
-// Which pane rows show an LED colour, (81,0,0) or (255,0,0), in some cell:
+// Which pane rows show an LED color, (81,0,0) or (255,0,0), in some cell:
 // capture-pane -e writes SGR only where it changes, across lines too.
-std::vector<bool> rows_with_led_colour(const std::string& capture)
+std::vector<bool> rows_with_led_color(const std::string& capture)
 {
     auto is_led = [](const std::vector<int>& p, std::size_t i) {
         return i + 4 < p.size() && p[i + 1] == 2 && p[i + 3] == 0 && p[i + 4] == 0 && (p[i + 2] == 81 || p[i + 2] == 255);
@@ -87,7 +87,7 @@ std::vector<bool> rows_with_led_colour(const std::string& capture)
 
 // A bool, not the vector's proxy: a lambda returning rows[8] would hand
 // out a reference into a vector gone by then.
-bool led_in_row(const std::string& capture, std::size_t row) { return rows_with_led_colour(capture)[row]; }
+bool led_in_row(const std::string& capture, std::size_t row) { return rows_with_led_color(capture)[row]; }
 
 // The picture is cropped to the panel, 80 x 8 cells in half blocks at
 // 80 x 25, centred on pane rows 8-15.
@@ -97,10 +97,10 @@ TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
         SCOPED_TRACE(key);
         Tmux pane(run_line() + "\necho $? > status\n");
         ASSERT_TRUE(eventually([&] {
-            const auto rows = rows_with_led_colour(pane.capture());
+            const auto rows = rows_with_led_color(pane.capture());
             return rows[8] && rows[15];
         })) << pane.capture();
-        const auto rows = rows_with_led_colour(pane.capture());
+        const auto rows = rows_with_led_color(pane.capture());
         for (int row = 0; row < 25; ++row) {
             EXPECT_EQ(rows[static_cast<std::size_t>(row)], row >= 8 && row <= 15) << "row " << row;
         }
@@ -111,7 +111,7 @@ TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
         EXPECT_EQ(read_file(pane.file("status")), "0\n");
         EXPECT_EQ(pane.format("alternate_on"), "0\n");
         EXPECT_EQ(pane.format("cursor_flag"), "1\n");
-        for (bool led : rows_with_led_colour(pane.capture())) {
+        for (bool led : rows_with_led_color(pane.capture())) {
             EXPECT_FALSE(led) << pane.capture();
         }
     }
@@ -159,7 +159,7 @@ TEST_F(TerminalBinary, RedrawsAtTheNewSizeAfterAResize)
 
     pane.tmux("resize-window -x 80 -y 25");
     const auto half_blocks_shown = [&] {
-        const auto rows = rows_with_led_colour(pane.capture());
+        const auto rows = rows_with_led_color(pane.capture());
         for (int row = 0; row < 25; ++row) {
             if (rows[static_cast<std::size_t>(row)] != (row >= 8 && row <= 15)) {
                 return false;

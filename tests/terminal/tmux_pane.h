@@ -49,8 +49,8 @@ public:
             .output;
     }
 
-    // The pane's lines with their SGR colours, and their trailing spaces,
-    // which may be coloured cells; of another pane of the server's (as
+    // The pane's lines with their SGR colors, and their trailing spaces,
+    // which may be colored cells; of another pane of the server's (as
     // tmux's -t names it) when target is given.
     std::string capture(const std::string& target = "") const { return tmux("capture-pane -p -e -N" + to(target)); }
     std::string format(const std::string& name, const std::string& target = "") const

@@ -1,5 +1,5 @@
 // A small terminal for the tests: just the part of a VT/xterm that the
-// screen encoder may use (CUP, CUF, DCH, ED, SGR colours, CR, LF, " ", "▀",
+// screen encoder may use (CUP, CUF, DCH, ED, SGR colors, CR, LF, " ", "▀",
 // "▄", "█", "●", "•", and the wrap pending after the last column), so a test can feed it
 // the encoder's bytes and look at the cells a real terminal would show.
 // It behaves as xterm does, or as terminals that differ: the Linux console
@@ -14,26 +14,26 @@
 #include <vector>
 
 #include "pc/present/terminal/cell_picture.h"
-#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/color.h"
 
 namespace pc::terminal::testing {
 
-// The text colour: a half block drawn in it is a fault (it shows white).
-inline constexpr TermColour DEFAULT_FOREGROUND = 0xFE000000;
+// The text color: a half block drawn in it is a fault (it shows white).
+inline constexpr TermColor DEFAULT_FOREGROUND = 0xFE000000;
 // What a glyph the encoder never writes shows.
-inline constexpr TermColour GARBAGE = 0xFD000000;
+inline constexpr TermColor GARBAGE = 0xFD000000;
 
 struct Behaviour {
     // SGR 100-107 set bright backgrounds; the Linux console takes them for
     // 40-47.
     bool bright_backgrounds = true;
-    // Back-colour erase: the cells DCH and ED blank take the SGR
+    // Back-color erase: the cells DCH and ED blank take the SGR
     // background, not the default one.
-    bool back_colour_erase = true;
+    bool back_color_erase = true;
 };
 inline constexpr Behaviour XTERM{true, true};
 inline constexpr Behaviour LINUX_CONSOLE{false, true};
-inline constexpr Behaviour NO_BACK_COLOUR_ERASE{true, false};
+inline constexpr Behaviour NO_BACK_COLOR_ERASE{true, false};
 
 class VtScreen {
 public:
@@ -111,11 +111,11 @@ public:
     }
 
     // A cell as written: its glyph (' ', 'U' "▀", 'L' "▄", 'F' "█", 'D' "●",
-    // 'd' "•", else '?') and its SGR colours.
+    // 'd' "•", else '?') and its SGR colors.
     struct Glyph {
         char symbol = ' ';
-        TermColour foreground = DEFAULT_FOREGROUND;
-        TermColour background = DEFAULT_COLOUR;
+        TermColor foreground = DEFAULT_FOREGROUND;
+        TermColor background = DEFAULT_COLOR;
     };
     const Glyph& glyph(int column, int row) const { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
 
@@ -125,7 +125,7 @@ public:
 
 private:
 
-    Glyph blank() const { return Glyph{' ', foreground_, behaviour_.back_colour_erase ? background_ : DEFAULT_COLOUR}; }
+    Glyph blank() const { return Glyph{' ', foreground_, behaviour_.back_color_erase ? background_ : DEFAULT_COLOR}; }
 
     void put(char symbol)
     {
@@ -210,29 +210,29 @@ private:
             const int p = n[i];
             if (p == 0) {
                 foreground_ = DEFAULT_FOREGROUND;
-                background_ = DEFAULT_COLOUR;
+                background_ = DEFAULT_COLOR;
             } else if (p >= 30 && p <= 37) {
-                foreground_ = static_cast<TermColour>(p - 30);
+                foreground_ = static_cast<TermColor>(p - 30);
             } else if (p >= 90 && p <= 97) {
-                foreground_ = static_cast<TermColour>(p - 90 + 8);
+                foreground_ = static_cast<TermColor>(p - 90 + 8);
             } else if (p >= 40 && p <= 47) {
-                background_ = static_cast<TermColour>(p - 40);
+                background_ = static_cast<TermColor>(p - 40);
             } else if (p >= 100 && p <= 107) {
-                background_ = static_cast<TermColour>(p - 100 + (behaviour_.bright_backgrounds ? 8 : 0));
+                background_ = static_cast<TermColor>(p - 100 + (behaviour_.bright_backgrounds ? 8 : 0));
             } else if (p == 39) {
                 foreground_ = DEFAULT_FOREGROUND;
             } else if (p == 49) {
-                background_ = DEFAULT_COLOUR;
+                background_ = DEFAULT_COLOR;
             } else if ((p == 38 || p == 48) && i + 1 < n.size()) {
-                TermColour colour = GARBAGE;
+                TermColor color = GARBAGE;
                 if (n[i + 1] == 5 && i + 2 < n.size()) {
-                    colour = static_cast<TermColour>(n[i + 2]);
+                    color = static_cast<TermColor>(n[i + 2]);
                     i += 2;
                 } else if (n[i + 1] == 2 && i + 4 < n.size()) {
-                    colour = static_cast<TermColour>((n[i + 2] << 16) | (n[i + 3] << 8) | n[i + 4]);
+                    color = static_cast<TermColor>((n[i + 2] << 16) | (n[i + 3] << 8) | n[i + 4]);
                     i += 4;
                 }
-                (p == 38 ? foreground_ : background_) = colour;
+                (p == 38 ? foreground_ : background_) = color;
             }
         }
     }
@@ -244,8 +244,8 @@ private:
     int column_ = 0;
     Behaviour behaviour_;
     bool wrap_pending_ = false;
-    TermColour foreground_ = DEFAULT_FOREGROUND;
-    TermColour background_ = DEFAULT_COLOUR;
+    TermColor foreground_ = DEFAULT_FOREGROUND;
+    TermColor background_ = DEFAULT_COLOR;
 };
 
 }  // namespace pc::terminal::testing

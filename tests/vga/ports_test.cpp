@@ -127,7 +127,7 @@ TEST_F(VgaReads, ReadModeZeroGivesTheSelectedPlaneAndLoadsAllLatches)
     }
 }
 
-TEST_F(VgaReads, ReadModeOneComparesColoursOnTheSelectedPlanes)
+TEST_F(VgaReads, ReadModeOneComparesColorsOnTheSelectedPlanes)
 {
     gc(vga, VGA_GFX_MODE, VGA_GR05_READ_MODE);
     for (int compare = 0; compare < 16; ++compare) {
@@ -136,11 +136,11 @@ TEST_F(VgaReads, ReadModeOneComparesColoursOnTheSelectedPlanes)
             gc(vga, VGA_GFX_COMPARE_MASK, static_cast<std::uint8_t>(dont_care));
             std::uint8_t want = 0;
             for (int bit = 0; bit < 8; ++bit) {
-                int colour = 0;
+                int color = 0;
                 for (int plane = 0; plane < 4; ++plane) {
-                    colour |= ((CELL[plane] >> bit) & 1) << plane;
+                    color |= ((CELL[plane] >> bit) & 1) << plane;
                 }
-                if (((colour ^ compare) & dont_care) == 0) {
+                if (((color ^ compare) & dont_care) == 0) {
                     want |= static_cast<std::uint8_t>(1 << bit);
                 }
             }

@@ -18,7 +18,7 @@ using namespace vga_test;
 
 std::size_t at(const pc::Frame& f, int x, int y) { return static_cast<std::size_t>(y * f.width + x); }
 
-// Plots one pixel of colour with write mode 2 and the Bit Mask, as a
+// Plots one pixel of color with write mode 2 and the Bit Mask, as a
 // graphics library would.
 void plot(pc::Vga& vga, int x, int y, std::uint8_t color)
 {
@@ -174,7 +174,7 @@ TEST_P(GraphicsScanout, AKeptFrameMatchesAFreshOneAfterEveryChange)
     for (std::uint32_t address = 0; address < 80 * 480; ++address) {
         vga.write_memory(A000 + address, 0xFF);
     }
-    expect_fresh("every pixel colour 15");
+    expect_fresh("every pixel color 15");
     write_indexed(vga, VGA_CRT_IC, VGA_CRTC_V_SYNC_END, 0x0C);  // CR00-CR07 writable
     write_indexed(vga, VGA_CRT_IC, VGA_CRTC_H_DISP, 95);
     write_indexed(vga, VGA_CRT_IC, VGA_CRTC_V_DISP_END, 0x8F);
@@ -269,7 +269,7 @@ TEST_P(GraphicsScanout, PlaneEnableColorSelectAndPelMaskPickTheDacEntry)
     }
 }
 
-TEST_P(GraphicsScanout, PaletteCutOffShowsTheOverscanColour)
+TEST_P(GraphicsScanout, PaletteCutOffShowsTheOverscanColor)
 {
     plot(vga, 0, 0, 1);
     attribute(vga, VGA_ATC_OVERSCAN, 0x04);
@@ -359,7 +359,7 @@ TEST_F(TextScanout, ClearedScreenIs720By400Black)
     EXPECT_TRUE(std::all_of(frame.rgb.begin(), frame.rgb.end(), [](std::uint32_t c) { return c == 0; }));
 }
 
-TEST_F(TextScanout, CharactersComeFromTheFontInAttributeColours)
+TEST_F(TextScanout, CharactersComeFromTheFontInAttributeColors)
 {
     put(1, 2, 'A', 0x1E);     // yellow on blue
     put(3, 2, 0xC4, 0x07);    // line graphics: ninth dot repeats the eighth

@@ -79,5 +79,5 @@ def read_rgb(path):
             for x in range(width):
                 out += row[x * channels:x * channels + 3]
     else:
-        raise ValueError(f"PNG of colour type {color}, depth {depth}")
+        raise ValueError(f"PNG of color type {color}, depth {depth}")
     return width, height, bytes(out)

@@ -12,7 +12,7 @@ namespace {
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
-// How many pixels of a block show a colour.
+// How many pixels of a block show a color.
 struct Tally {
     std::uint32_t rgb = 0;
     int count = 0;
@@ -21,10 +21,10 @@ struct Tally {
 // The majority rule: more pixels win, and of as many the lower 0x00RRGGBB.
 bool wins(const Tally& a, const Tally& b) { return a.count > b.count || (a.count == b.count && a.rgb < b.rgb); }
 
-// The colour of most pixels in the block at (x, y), clipped to the frame,
-// with rgb_at(line, px) the colour of pixel px of the line starting at
+// The color of most pixels in the block at (x, y), clipped to the frame,
+// with rgb_at(line, px) the color of pixel px of the line starting at
 // pixel index line.  A block holds at most 64 pixels and in practice two or
-// three colours, so a short list beats any map.
+// three colors, so a short list beats any map.
 template <typename RgbAt>
 std::uint32_t majority(const Frame& frame, int x, int y, RgbAt rgb_at)
 {
@@ -57,7 +57,7 @@ std::uint32_t majority(const Frame& frame, int x, int y, RgbAt rgb_at)
 
 }  // namespace
 
-std::uint32_t block_colour(const Frame& frame, int x, int y)
+std::uint32_t block_color(const Frame& frame, int x, int y)
 {
     return majority(frame, x, y, [&frame](std::size_t line, int px) { return frame.rgb[line + px]; });
 }
@@ -73,7 +73,7 @@ constexpr std::uint64_t zero_bytes(std::uint64_t v)
     return ~(((v & LOW_SEVEN_BITS) + LOW_SEVEN_BITS) | v | LOW_SEVEN_BITS);
 }
 
-// The colour numbers of the whole block at (x, y), a line of eight to a
+// The color numbers of the whole block at (x, y), a line of eight to a
 // word.
 static_assert(BLOCK_PIXELS == 8);
 CellPicture::BlockNumbers load_numbers(const Frame& frame, int x, int y)
@@ -88,7 +88,7 @@ CellPicture::BlockNumbers load_numbers(const Frame& frame, int x, int y)
     return {line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7)};
 }
 
-// How many pixels of eight rows of eight have colour number.  Each row's
+// How many pixels of eight rows of eight have color number.  Each row's
 // matches are one bit a byte, and one multiplication adds the bytes up: no
 // popcount, which a build for any x86-64 would call from libgcc.
 int count_number(const CellPicture::BlockNumbers& rows, std::uint8_t number)
@@ -104,9 +104,9 @@ int count_number(const CellPicture::BlockNumbers& rows, std::uint8_t number)
 
 }  // namespace
 
-std::uint32_t block_colour_by_number(const Frame& frame, int x, int y)
+std::uint32_t block_color_by_number(const Frame& frame, int x, int y)
 {
-    // A whole block with one or two colour numbers, the LED panel's every
+    // A whole block with one or two color numbers, the LED panel's every
     // block, is counted eight pixels at a time.
     if (x + BLOCK_PIXELS <= frame.width && y + BLOCK_PIXELS <= frame.height) {
         const CellPicture::BlockNumbers rows = load_numbers(frame, x, y);
@@ -132,7 +132,7 @@ std::uint32_t block_colour_by_number(const Frame& frame, int x, int y)
     }
 
     // Otherwise each pixel counts for the RGB its number shows (the palette
-    // may give two numbers one colour).
+    // may give two numbers one color).
     return majority(frame, x, y,
                     [&frame](std::size_t line, int px) { return frame.palette[frame.colors[line + px] & 0x0F]; });
 }
@@ -160,7 +160,7 @@ void CellPicture::fit(int columns, int rows)
     lay_out();
 }
 
-void CellPicture::update(const Frame& frame, ColourReducer& reducer)
+void CellPicture::update(const Frame& frame, ColorReducer& reducer)
 {
     const bool resized = frame.width != pixel_width_ || frame.height != pixel_height_;
     if (resized) {
@@ -177,7 +177,7 @@ void CellPicture::update(const Frame& frame, ColourReducer& reducer)
     ++stamp_;
 
     // A graphics scanout whose groups of eight pixels are the blocks' lines
-    // gives colour numbers to count and tells the groups that changed, a
+    // gives color numbers to count and tells the groups that changed, a
     // line of a block each; otherwise the RGB is counted, in the rows marked
     // changed.  A new size, a new palette for the numbers, or a frame of
     // the other kind has every block reduced.
@@ -251,7 +251,7 @@ inline bool same_numbers(const CellPicture::BlockNumbers& a, const CellPicture::
 
 }  // namespace
 
-void CellPicture::reduce(const Frame& frame, ColourReducer& reducer, int block_column, int block_row)
+void CellPicture::reduce(const Frame& frame, ColorReducer& reducer, int block_column, int block_row)
 {
     const auto index = static_cast<std::size_t>(block_row * block_columns_ + block_column);
     block_stamps_[index] = stamp_;
@@ -259,24 +259,24 @@ void CellPicture::reduce(const Frame& frame, ColourReducer& reducer, int block_c
     const int y = block_row * BLOCK_PIXELS;
     Block block;
     if (!by_number_) {
-        block = reduced(reducer, block_colour(frame, x, y));
+        block = reduced(reducer, block_color(frame, x, y));
     } else if (y + BLOCK_PIXELS <= frame.height) {
         block = whole_block(frame, reducer, x, y);
     } else {
-        block = reduced(reducer, block_colour_by_number(frame, x, y));
+        block = reduced(reducer, block_color_by_number(frame, x, y));
     }
     put_block(index, block_row, block);
 }
 
-CellPicture::Block CellPicture::reduced(ColourReducer& reducer, std::uint32_t rgb)
+CellPicture::Block CellPicture::reduced(ColorReducer& reducer, std::uint32_t rgb)
 {
     return Block{reducer.reduce(rgb), rgb == 0, reducer.faint(rgb)};
 }
 
 // The LED panel's blocks show a handful of patterns (a lit dot, an unlit
-// one, black): comparing a block's 64 colour numbers with those of the last
+// one, black): comparing a block's 64 color numbers with those of the last
 // few blocks counted is cheaper than counting them again.
-CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& reducer, int x, int y)
+CellPicture::Block CellPicture::whole_block(const Frame& frame, ColorReducer& reducer, int x, int y)
 {
     const BlockNumbers numbers = load_numbers(frame, x, y);
     const std::size_t kept = std::min(recent_blocks_, RECENT_BLOCKS);
@@ -285,7 +285,7 @@ CellPicture::Block CellPicture::whole_block(const Frame& frame, ColourReducer& r
             return recent_[i].block;
         }
     }
-    const Block block = reduced(reducer, block_colour_by_number(frame, x, y));
+    const Block block = reduced(reducer, block_color_by_number(frame, x, y));
     recent_[recent_blocks_++ % RECENT_BLOCKS] = RecentBlock{numbers, block};
     return block;
 }
@@ -347,9 +347,9 @@ void CellPicture::lay_out()
 
     // The disc fitted into the top-left (scale - 1) squared pixels: those
     // whose centre lies within its radius.  At scale 1 the block is one
-    // pixel, all of it its colour.  A faint block's is a square half as
+    // pixel, all of it its color.  A faint block's is a square half as
     // wide, at least a pixel, in the middle of the disc: a third of the
-    // disc's pixels or fewer, so that most of where a dot shows its colour
+    // disc's pixels or fewer, so that most of where a dot shows its color
     // stays black.
     disc_.assign(static_cast<std::size_t>(scale * scale), 0);
     faint_disc_.assign(disc_.size(), 0);
@@ -373,7 +373,7 @@ void CellPicture::lay_out()
     }
 }
 
-void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColour Cell::*half) const
+void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColor Cell::*half) const
 {
     const Block* blocks = blocks_.data() + static_cast<std::size_t>((crop_.top + y / scale_) * block_columns_ + crop_.left);
     const auto line = static_cast<std::size_t>((y % scale_) * scale_);
@@ -383,7 +383,7 @@ void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColour Ce
     int x_in_block = first_x % scale_;
     for (int i = 0; i < count; ++i) {
         const std::uint8_t* shape = block->faint ? faint_disc : disc;
-        out[i].*half = block->black || shape[x_in_block] == 0 ? black_ : block->colour;
+        out[i].*half = block->black || shape[x_in_block] == 0 ? black_ : block->color;
         if (++x_in_block == scale_) {
             x_in_block = 0;
             ++block;
@@ -420,8 +420,8 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
         for (int i = 0; i < count; ++i) {
             const int column = first_column + i;
             const Block& block = blocks[column / 2];
-            const bool gap = column % 2 != 0 || block.black || block.colour == black_;
-            out[i] = gap ? Cell{black_, black_} : Cell{block.colour, black_, true, block.faint};
+            const bool gap = column % 2 != 0 || block.black || block.color == black_;
+            out[i] = gap ? Cell{black_, black_} : Cell{block.color, black_, true, block.faint};
         }
         return;
     }
@@ -431,7 +431,7 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
         const Block* upper =
             blocks_.data() + static_cast<std::size_t>((crop_.top + 2 * row) * block_columns_ + crop_.left + first_column);
         // Half a cell has no room for a smaller shape: a faint block is black.
-        const auto shown = [this](const Block& block) { return block.faint ? black_ : block.colour; };
+        const auto shown = [this](const Block& block) { return block.faint ? black_ : block.color; };
         if (2 * row + 1 < crop_.rows) {
             const Block* lower = upper + block_columns_;
             for (int i = 0; i < count; ++i) {
@@ -439,7 +439,7 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
             }
         } else {
             for (int i = 0; i < count; ++i) {
-                out[i] = Cell{shown(upper[i]), DEFAULT_COLOUR};
+                out[i] = Cell{shown(upper[i]), DEFAULT_COLOR};
             }
         }
         return;
@@ -453,7 +453,7 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
         pixels(lower, first_column, count, out, &Cell::lower);
     } else {
         for (int i = 0; i < count; ++i) {
-            out[i].lower = DEFAULT_COLOUR;
+            out[i].lower = DEFAULT_COLOR;
         }
     }
 }

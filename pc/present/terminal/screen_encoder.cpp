@@ -16,9 +16,9 @@ constexpr std::string_view DOT = "\u25CF";
 constexpr std::string_view SMALL_DOT = "\u2022";
 // What the encoder takes a cell to be when it cannot tell: no picture's
 // cell is this, so it gets written.
-constexpr TermColour UNKNOWN_COLOUR = 0xFE000000;
-constexpr Cell UNKNOWN_CELL{UNKNOWN_COLOUR, UNKNOWN_COLOUR};
-// SGR reset, cursor home, erase the whole display (in the default colours).
+constexpr TermColor UNKNOWN_COLOR = 0xFE000000;
+constexpr Cell UNKNOWN_CELL{UNKNOWN_COLOR, UNKNOWN_COLOR};
+// SGR reset, cursor home, erase the whole display (in the default colors).
 constexpr std::string_view CLEAR = "\x1b[0m\x1b[H\x1b[2J";
 
 // The most cells one row is tried shifted by, and how many fewer cells the
@@ -76,7 +76,7 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
 
 // The rows go out in the order that costs least, picked one at a time: the
 // next is the one cheapest to write from where the cursor is and with the
-// colours the pen has, so that rows of a colour follow each other rather
+// colors the pen has, so that rows of a color follow each other rather
 // than change the pen back and forth, and a row below comes by CR LF.
 // A row's bytes depend on its cells and its start alone, and the starts
 // repeat (a row tends to end with the pen the last one ended with), so
@@ -162,7 +162,7 @@ void ScreenEncoder::clear_screen(std::string& out)
 {
     out += CLEAR;
     std::fill(shown_.begin(), shown_.end(), Cell{});
-    pen_ = Pen{DEFAULT_COLOUR, DEFAULT_COLOUR};
+    pen_ = Pen{DEFAULT_COLOR, DEFAULT_COLOR};
     cursor_known_ = true;
     cursor_row_ = 0;
     cursor_column_ = 0;
@@ -268,10 +268,10 @@ void ScreenEncoder::shift(int row, int k, std::string& out)
     const int start = std::max(picture_left_, 0);
     move_cursor(row, start, out);
     const Cell* wanted_end = wanted_row(row) + columns_;
-    if (pen_.background != DEFAULT_COLOUR && std::find(wanted_end - k, wanted_end, Cell{}) != wanted_end) {
+    if (pen_.background != DEFAULT_COLOR && std::find(wanted_end - k, wanted_end, Cell{}) != wanted_end) {
         out += CSI;
         out += "49m";
-        pen_.background = DEFAULT_COLOUR;
+        pen_.background = DEFAULT_COLOR;
     }
     out += CSI;
     if (k > 1) {
@@ -280,7 +280,7 @@ void ScreenEncoder::shift(int row, int k, std::string& out)
     out += 'P';
     Cell* line = shown_row(row);
     std::copy(line + start + k, line + columns_, line + start);
-    std::fill(line + columns_ - k, line + columns_, pen_.background == DEFAULT_COLOUR ? Cell{} : UNKNOWN_CELL);
+    std::fill(line + columns_ - k, line + columns_, pen_.background == DEFAULT_COLOR ? Cell{} : UNKNOWN_CELL);
 }
 
 int ScreenEncoder::first_unshifted_difference(int row, int end)
@@ -331,7 +331,7 @@ void ScreenEncoder::move_cursor(int row, int column, std::string& out)
         const int gap = column - cursor_column_;
         forward(move, gap);
         // Rewriting a short unchanged run can be shorter than CUF when the
-        // pen already has its colours.
+        // pen already has its colors.
         if (gap <= MAX_REWRITE_CELLS) {
             scratch_.clear();
             Pen pen = pen_;
@@ -368,11 +368,11 @@ void ScreenEncoder::move_cursor(int row, int column, std::string& out)
     cursor_column_ = column;
 }
 
-// A dot is "●" in the dot's colour on the gap's, a small one "•".  A cell of one colour is
+// A dot is "●" in the dot's color on the gap's, a small one "•".  A cell of one color is
 // a space in that background, or a full block in that foreground when the
-// pen already has it or no background can show it.  A two-colour cell is
-// "▀" or its mirror "▄": the one that puts a colour no background shows in
-// front, else the one that needs fewer colours changed.
+// pen already has it or no background can show it.  A two-color cell is
+// "▀" or its mirror "▄": the one that puts a color no background shows in
+// front, else the one that needs fewer colors changed.
 void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) const
 {
     if (cell.dot) {
@@ -381,28 +381,28 @@ void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) con
         return;
     }
     if (cell.upper == cell.lower) {
-        const TermColour colour = cell.upper;
-        if (pen.background == colour) {
+        const TermColor color = cell.upper;
+        if (pen.background == color) {
             out += ' ';
-        } else if (colour != DEFAULT_COLOUR && pen.foreground == colour) {
+        } else if (color != DEFAULT_COLOR && pen.foreground == color) {
             out += FULL_BLOCK;
-        } else if (!colours_.shows_as_background(colour)) {
-            set_pen(colour, pen.background.value_or(DEFAULT_COLOUR), pen, out);
+        } else if (!colors_.shows_as_background(color)) {
+            set_pen(color, pen.background.value_or(DEFAULT_COLOR), pen, out);
             out += FULL_BLOCK;
         } else {
-            set_pen(pen.foreground.value_or(DEFAULT_COLOUR), colour, pen, out);
+            set_pen(pen.foreground.value_or(DEFAULT_COLOR), color, pen, out);
             out += ' ';
         }
         return;
     }
-    auto changes = [&pen](TermColour foreground, TermColour background) {
+    auto changes = [&pen](TermColor foreground, TermColor background) {
         return (pen.foreground == foreground ? 0 : 1) + (pen.background == background ? 0 : 1);
     };
-    // The default colour exists only as a background: "▀" or "▄" in the
-    // default foreground would show the text colour.
+    // The default color exists only as a background: "▀" or "▄" in the
+    // default foreground would show the text color.
     bool upper_in_front = false;
-    if (cell.upper != DEFAULT_COLOUR && colours_.shows_as_background(cell.lower)) {
-        upper_in_front = cell.lower == DEFAULT_COLOUR || !colours_.shows_as_background(cell.upper) ||
+    if (cell.upper != DEFAULT_COLOR && colors_.shows_as_background(cell.lower)) {
+        upper_in_front = cell.lower == DEFAULT_COLOR || !colors_.shows_as_background(cell.upper) ||
                          changes(cell.upper, cell.lower) <= changes(cell.lower, cell.upper);
     }
     if (upper_in_front) {
@@ -414,7 +414,7 @@ void ScreenEncoder::write_cell(const Cell& cell, Pen& pen, std::string& out) con
     }
 }
 
-void ScreenEncoder::set_pen(TermColour foreground, TermColour background, Pen& pen, std::string& out) const
+void ScreenEncoder::set_pen(TermColor foreground, TermColor background, Pen& pen, std::string& out) const
 {
     const bool foreground_changes = pen.foreground != foreground;
     const bool background_changes = pen.background != background;
@@ -422,17 +422,17 @@ void ScreenEncoder::set_pen(TermColour foreground, TermColour background, Pen& p
         return;
     }
     out += CSI;
-    if (foreground == DEFAULT_COLOUR && background == DEFAULT_COLOUR) {
+    if (foreground == DEFAULT_COLOR && background == DEFAULT_COLOR) {
         out += '0';
     } else {
         if (foreground_changes) {
-            colours_.append_foreground(out, foreground);
+            colors_.append_foreground(out, foreground);
         }
         if (foreground_changes && background_changes) {
             out += ';';
         }
         if (background_changes) {
-            colours_.append_background(out, background);
+            colors_.append_background(out, background);
         }
     }
     out += 'm';

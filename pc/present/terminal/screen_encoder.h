@@ -1,8 +1,8 @@
 // Turns the cell picture into the bytes that make a terminal show it,
 // writing only what differs from what the terminal shows already.
 //
-// The encoder keeps a model of the terminal's screen (each cell's colours)
-// and of its SGR colours and cursor.  The picture is centred on the screen;
+// The encoder keeps a model of the terminal's screen (each cell's colors)
+// and of its SGR colors and cursor.  The picture is centred on the screen;
 // a smaller screen shows the middle of it; the margins are left blank, in
 // the terminal's own background.  For each row that differs it writes the
 // cells that changed, skipping unchanged runs by a cursor move where that is
@@ -10,7 +10,7 @@
 // few cells, as every row of a scrolling sign is after a column step, goes
 // out as a DCH (delete character) at the picture's left edge and the few
 // cells that come in at its right.  The rows go out in the order that needs
-// the fewest colour changes and cursor moves.
+// the fewest color changes and cursor moves.
 #pragma once
 
 #include <array>
@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "pc/present/terminal/cell_picture.h"
-#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/color.h"
 
 namespace pc::terminal {
 
 class ScreenEncoder {
 public:
-    explicit ScreenEncoder(const ColourReducer& colours) : colours_(colours) {}
+    explicit ScreenEncoder(const ColorReducer& colors) : colors_(colors) {}
 
     // The terminal's size in cells; the next encode clears and redraws.
     void resize(int columns, int rows);
@@ -40,10 +40,10 @@ public:
     int rows() const { return rows_; }
 
 private:
-    // The SGR colours in force; nullopt where unknown.
+    // The SGR colors in force; nullopt where unknown.
     struct Pen {
-        std::optional<TermColour> foreground;
-        std::optional<TermColour> background;
+        std::optional<TermColor> foreground;
+        std::optional<TermColor> background;
 
         bool operator==(const Pen&) const = default;
     };
@@ -104,11 +104,11 @@ private:
     void write_changes(int row, int from, std::string& out);
     void move_cursor(int row, int column, std::string& out);
     void write_cell(const Cell& cell, Pen& pen, std::string& out) const;
-    void set_pen(TermColour foreground, TermColour background, Pen& pen, std::string& out) const;
+    void set_pen(TermColor foreground, TermColor background, Pen& pen, std::string& out) const;
     Cell* shown_row(int row) { return shown_.data() + static_cast<std::size_t>(row) * columns_; }
     Cell* wanted_row(int row) { return wanted_.data() + static_cast<std::size_t>(row) * columns_; }
 
-    const ColourReducer& colours_;
+    const ColorReducer& colors_;
     int columns_ = 0;
     int rows_ = 0;
     bool full_redraw_ = true;

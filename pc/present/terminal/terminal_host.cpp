@@ -20,11 +20,11 @@
 
 #include "pc/host/headless_host.h"
 #include "pc/present/terminal/cell_picture.h"
-#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/color.h"
 #include "pc/present/terminal/key_decoder.h"
 #include "pc/present/terminal/screen_encoder.h"
 #include "pc/present/terminal/terminal_session.h"
-#include "pc/present/terminal/terminfo_colours.h"
+#include "pc/present/terminal/terminfo_colors.h"
 #include "pc/text/cp932.h"
 
 namespace pc {
@@ -89,7 +89,7 @@ public:
     // mode with VMIN 1: a read returns what is there), and lets an Esc
     // whose time is up become a key; true if that made a key where none
     // waited.
-    bool take(bool readable)
+    bool read_typed(bool readable)
     {
         // A read in the background would stop the process with SIGTTIN.
         if (fd_ < 0 || !session_.holds_terminal()) {
@@ -147,10 +147,10 @@ Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, lo
     return {(fds[0].revents & READABLE) != 0, (fds[1].revents & READABLE) != 0};
 }
 
-// News from signals, looked for when ppoll found the pipe readable, and
-// always in the background: a job there learns that it is in front again
-// only by looking.
-TerminalSession::Events news(TerminalSession& session, const Readable& readable)
+// What signals told the session, looked for when ppoll found the pipe
+// readable, and always in the background: a job there learns that it is
+// in front again only by looking.
+TerminalSession::Events signal_events(TerminalSession& session, const Readable& readable)
 {
     return readable.events || !session.holds_terminal() ? session.take_events() : TerminalSession::Events{};
 }
@@ -176,12 +176,12 @@ void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
             timeout = std::min<Clock::duration>(timeout, terminal::FOREGROUND_CHECK);
         }
         const Readable readable = poll_input(session, keyboard, timeout.count());
-        const TerminalSession::Events events = news(session, readable);
+        const TerminalSession::Events events = signal_events(session, readable);
         if (events.resized || events.continued) {
             on_events(events);
             return;
         }
-        if ((readable.keys || keyboard.deadline()) && keyboard.take(readable.keys)) {
+        if ((readable.keys || keyboard.deadline()) && keyboard.read_typed(readable.keys)) {
             return;
         }
     }
@@ -193,8 +193,8 @@ template <typename OnEvents>
 void take_typed(TerminalSession& session, Keyboard& keyboard, KeyBuffer& keys, OnEvents on_events)
 {
     const Readable readable = poll_input(session, keyboard, 0);
-    on_events(news(session, readable));
-    keyboard.take(readable.keys);
+    on_events(signal_events(session, readable));
+    keyboard.read_typed(readable.keys);
     keyboard.hand_over(keys);
 }
 
@@ -203,14 +203,14 @@ public:
     TerminalHost()
         : session_(STDOUT_FILENO, keys_.fd()),
           keyboard_(session_, keys_.fd()),
-          reducer_(terminal::detect_colour_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
-                                                 terminal::terminfo_colours(STDOUT_FILENO))),
+          reducer_(terminal::detect_color_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
+                                                 terminal::terminfo_colors(STDOUT_FILENO))),
           encoder_(reducer_)
     {
         fit_to_terminal();
     }
 
-    // The cell picture counts colour numbers and looks the palette up.
+    // The cell picture counts color numbers and looks the palette up.
     bool reads_rgb() const override { return false; }
 
     // A signal's news waits for the next wait or key poll, which look at
@@ -272,7 +272,7 @@ private:
     KeyTerminal keys_;
     TerminalSession session_;
     Keyboard keyboard_;
-    terminal::ColourReducer reducer_;
+    terminal::ColorReducer reducer_;
     terminal::ScreenEncoder encoder_;
     terminal::CellPicture picture_;
     bool has_picture_ = false;

@@ -17,9 +17,9 @@ namespace pc::terminal {
 namespace {
 
 // Alternate screen (DECSET 1049, which also saves the cursor), cursor
-// hidden (DECTCEM), default colours, home, erase display.
+// hidden (DECTCEM), default colors, home, erase display.
 constexpr std::string_view ENTER_SCREEN = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-// Default colours, cursor shown, back to the normal screen.
+// Default colors, cursor shown, back to the normal screen.
 constexpr std::string_view LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 // Room for either sequence in the handlers' fixed buffers.

@@ -13,7 +13,7 @@ namespace pc::web {
 class Monitor {
 public:
     // Draws the rows of frame that changed since the frame shown before,
-    // from its colour numbers and palette: frame is a later scanout into
+    // from its color numbers and palette: frame is a later scanout into
     // the frame shown before.
     void show(const Frame& frame) { draw(frame, false); }
     // Draws all of frame, whatever was shown before.

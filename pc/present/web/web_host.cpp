@@ -14,7 +14,7 @@ public:
     {
     }
 
-    // The canvas is drawn from colour numbers and the palette.
+    // The canvas is drawn from color numbers and the palette.
     bool reads_rgb() const override { return false; }
 
     void present(const Frame& frame) override { monitor_.show(frame); }

@@ -1,4 +1,4 @@
-#include "pc/present/terminal/colour.h"
+#include "pc/present/terminal/color.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@ constexpr int red(std::uint32_t rgb) { return channel(rgb, 16); }
 constexpr int green(std::uint32_t rgb) { return channel(rgb, 8); }
 constexpr int blue(std::uint32_t rgb) { return channel(rgb, 0); }
 
-// The six levels of each axis of xterm's colour cube, and where the cube and
+// The six levels of each axis of xterm's color cube, and where the cube and
 // the 24-step grey ramp (8, 18, ... 238) begin.
 constexpr std::array<int, 6> CUBE_LEVELS{0, 95, 135, 175, 215, 255};
 constexpr int CUBE_FIRST = 16;
@@ -39,7 +39,7 @@ int distance_sq(int r1, int g1, int b1, int r2, int g2, int b2)
     return (r1 - r2) * (r1 - r2) + (g1 - g2) * (g1 - g2) + (b1 - b2) * (b1 - b2);
 }
 
-// The ANSI colours are the CGA's IRGB set: a hue from three bits (red 1,
+// The ANSI colors are the CGA's IRGB set: a hue from three bits (red 1,
 // green 2, blue 4) at normal or bright intensity, grey being the odd one
 // (dark grey is "bright black", light grey "normal white").
 constexpr int ANSI_RED_BIT = 1;
@@ -51,7 +51,7 @@ constexpr int ANSI_BLACK_BELOW = 40;   // brightest channel under this: black
 constexpr int ANSI_BRIGHT_FROM = 192;  // brightest channel from this: bright
 constexpr int ANSI_GREY_LIGHT_FROM = 128;
 // A hue whose brightest channel is below this is nearer black than its
-// normal ANSI colour, which palettes put at 170 to 205.
+// normal ANSI color, which palettes put at 170 to 205.
 constexpr int ANSI_FAINT_BELOW = 128;
 
 // SGR parameter bases.
@@ -59,22 +59,22 @@ constexpr int SGR_FOREGROUND = 30;
 constexpr int SGR_BACKGROUND = 40;
 constexpr int SGR_BRIGHT_FOREGROUND = 90;
 constexpr int SGR_BRIGHT_BACKGROUND = 100;
-constexpr int SGR_DEFAULT = 9;  // 39 / 49: the terminal's own colour
+constexpr int SGR_DEFAULT = 9;  // 39 / 49: the terminal's own color
 constexpr int SGR_EXTENDED = 8; // 38 / 48: followed by ;5;n or ;2;r;g;b
 
 }  // namespace
 
-ColourDepth detect_colour_depth(const char* colorterm, const char* term, int terminfo_colours)
+ColorDepth detect_color_depth(const char* colorterm, const char* term, int terminfo_colors)
 {
     const std::string_view ct = colorterm != nullptr ? colorterm : "";
     if (ct == "truecolor" || ct == "24bit") {
-        return ColourDepth::truecolour;
+        return ColorDepth::truecolor;
     }
     const std::string_view t = term != nullptr ? term : "";
-    if (terminfo_colours >= 256 || t.find("256color") != std::string_view::npos) {
-        return ColourDepth::xterm256;
+    if (terminfo_colors >= 256 || t.find("256color") != std::string_view::npos) {
+        return ColorDepth::xterm256;
     }
-    return ColourDepth::ansi16;
+    return ColorDepth::ansi16;
 }
 
 std::uint8_t nearest_xterm256(std::uint32_t rgb)
@@ -97,7 +97,7 @@ std::uint8_t nearest_xterm256(std::uint32_t rgb)
     return static_cast<std::uint8_t>(grey_distance < cube_distance ? GREY_FIRST + step : cube_index);
 }
 
-// Matching the 16 colours by distance would turn a dark red (an unlit LED)
+// Matching the 16 colors by distance would turn a dark red (an unlit LED)
 // into black, losing the hue that matters most; so the hue comes from the
 // channels reaching half of the brightest one, and the intensity from the
 // brightest.
@@ -120,23 +120,23 @@ std::uint8_t nearest_ansi16(std::uint32_t rgb)
     return static_cast<std::uint8_t>(hue | (brightest >= ANSI_BRIGHT_FROM ? ANSI_BRIGHT : 0));
 }
 
-TermColour ColourReducer::reduce(std::uint32_t rgb)
+TermColor ColorReducer::reduce(std::uint32_t rgb)
 {
-    if (depth_ == ColourDepth::truecolour) {
+    if (depth_ == ColorDepth::truecolor) {
         return rgb & 0xFFFFFF;
     }
     auto found = reduced_.find(rgb);
     if (found != reduced_.end()) {
         return found->second;
     }
-    const TermColour colour = depth_ == ColourDepth::xterm256 ? nearest_xterm256(rgb) : nearest_ansi16(rgb);
-    reduced_.emplace(rgb, colour);
-    return colour;
+    const TermColor color = depth_ == ColorDepth::xterm256 ? nearest_xterm256(rgb) : nearest_ansi16(rgb);
+    reduced_.emplace(rgb, color);
+    return color;
 }
 
-bool ColourReducer::faint(std::uint32_t rgb) const
+bool ColorReducer::faint(std::uint32_t rgb) const
 {
-    if (depth_ != ColourDepth::ansi16 || std::max({red(rgb), green(rgb), blue(rgb)}) >= ANSI_FAINT_BELOW) {
+    if (depth_ != ColorDepth::ansi16 || std::max({red(rgb), green(rgb), blue(rgb)}) >= ANSI_FAINT_BELOW) {
         return false;
     }
     // Greys have shades of their own: black, dark grey, light grey, white.
@@ -144,42 +144,42 @@ bool ColourReducer::faint(std::uint32_t rgb) const
     return hue != 0 && hue != ANSI_WHITE;
 }
 
-bool ColourReducer::shows_as_background(TermColour colour) const
+bool ColorReducer::shows_as_background(TermColor color) const
 {
-    return depth_ != ColourDepth::ansi16 || colour == DEFAULT_COLOUR || (colour & ANSI_BRIGHT) == 0;
+    return depth_ != ColorDepth::ansi16 || color == DEFAULT_COLOR || (color & ANSI_BRIGHT) == 0;
 }
 
-void ColourReducer::append_foreground(std::string& out, TermColour colour) const { append(out, colour, false); }
+void ColorReducer::append_foreground(std::string& out, TermColor color) const { append(out, color, false); }
 
-void ColourReducer::append_background(std::string& out, TermColour colour) const { append(out, colour, true); }
+void ColorReducer::append_background(std::string& out, TermColor color) const { append(out, color, true); }
 
-void ColourReducer::append(std::string& out, TermColour colour, bool background) const
+void ColorReducer::append(std::string& out, TermColor color, bool background) const
 {
-    if (colour == DEFAULT_COLOUR) {
+    if (color == DEFAULT_COLOR) {
         out += std::to_string((background ? SGR_BACKGROUND : SGR_FOREGROUND) + SGR_DEFAULT);
         return;
     }
     switch (depth_) {
-    case ColourDepth::ansi16: {
-        const bool bright = (colour & ANSI_BRIGHT) != 0;
+    case ColorDepth::ansi16: {
+        const bool bright = (color & ANSI_BRIGHT) != 0;
         const int base = background ? (bright ? SGR_BRIGHT_BACKGROUND : SGR_BACKGROUND)
                                     : (bright ? SGR_BRIGHT_FOREGROUND : SGR_FOREGROUND);
-        out += std::to_string(base + static_cast<int>(colour & ANSI_WHITE));
+        out += std::to_string(base + static_cast<int>(color & ANSI_WHITE));
         break;
     }
-    case ColourDepth::xterm256:
+    case ColorDepth::xterm256:
         out += std::to_string((background ? SGR_BACKGROUND : SGR_FOREGROUND) + SGR_EXTENDED);
         out += ";5;";
-        out += std::to_string(colour);
+        out += std::to_string(color);
         break;
-    case ColourDepth::truecolour:
+    case ColorDepth::truecolor:
         out += std::to_string((background ? SGR_BACKGROUND : SGR_FOREGROUND) + SGR_EXTENDED);
         out += ";2;";
-        out += std::to_string(red(colour));
+        out += std::to_string(red(color));
         out += ';';
-        out += std::to_string(green(colour));
+        out += std::to_string(green(color));
         out += ';';
-        out += std::to_string(blue(colour));
+        out += std::to_string(blue(color));
         break;
     }
 }

@@ -1,4 +1,4 @@
-#include "pc/present/terminal/terminfo_colours.h"
+#include "pc/present/terminal/terminfo_colors.h"
 
 // <term.h> defines a macro for every capability name; it stays in this file.
 #include <curses.h>
@@ -6,7 +6,7 @@
 
 namespace pc::terminal {
 
-int terminfo_colours(int fd)
+int terminfo_colors(int fd)
 {
     int error = 0;
     // With an error pointer setupterm reports a missing entry instead of
@@ -14,9 +14,9 @@ int terminfo_colours(int fd)
     if (setupterm(nullptr, fd, &error) != OK) {
         return -1;
     }
-    const int colours = tigetnum("colors");
+    const int colors = tigetnum("colors");
     del_curterm(cur_term);
-    return colours;
+    return colors;
 }
 
 }  // namespace pc::terminal
