@@ -12,7 +12,8 @@ namespace pc::window {
 // window and says through handover whether
 // it could; then draws what is put there and hands over the keys and the
 // close button until asked to stop, and closes the window and SDL.  A quit
-// signal closes them too, and then ends the process by that signal.
+// signal closes them too, and then ends the process by that signal; an
+// exception closes them and goes to the PC's thread through handover.
 void run_window(Handover& handover, const NamedDesktops& desktops);
 
 }  // namespace pc::window
