@@ -14,6 +14,7 @@ namespace {
 
 constexpr char MODULE_FILE[] = "ravik-window.so";
 constexpr char ENTRY[] = "ravik_open_window_host";
+constexpr char PACKAGE[] = " (Debian package ravik-window)";
 
 // The host from the module at path, or nullptr and why; loaded tells
 // whether the module itself was sound, so that the fault is the desktop's.
@@ -21,7 +22,7 @@ std::unique_ptr<Host> open_from(const std::filesystem::path& path, const NamedDe
                                 std::string& why_not, bool& loaded)
 {
     if (const std::optional<std::string> damage = cut_short(path)) {
-        why_not = path.string() + " is " + *damage + "; reinstall it";
+        why_not = path.string() + " is " + *damage + "; reinstall it" + PACKAGE;
         return nullptr;
     }
     // Loaded for good: the host's code lives in it.
@@ -82,7 +83,7 @@ std::unique_ptr<Host> open_window_module(std::string& why_not)
         }
     }
     if (why_not.empty()) {
-        why_not = std::string(MODULE_FILE) + " is in neither " + folder.string() + " nor " + installed.string();
+        why_not = std::string(MODULE_FILE) + " is in neither " + folder.string() + " nor " + installed.string() + PACKAGE;
     }
     return nullptr;
 }
