@@ -27,7 +27,8 @@ IconvConverter::IconvConverter(const char* to_charset, const char* from_charset)
         // glibc says EINVAL, no such conversion, also when it could not
         // load its converters for want of memory.
         if (error == EINVAL) {
-            throw std::runtime_error(conversion + " is not to be had: out of memory, or glibc's gconv modules are missing");
+            throw std::runtime_error(conversion +
+                                     " is not to be had: out of memory, or glibc's gconv modules are missing");
         }
         throw std::system_error(error, std::generic_category(), conversion);
     }

@@ -93,8 +93,10 @@ std::optional<std::string> cut_short(const std::filesystem::path& path)
     std::uint64_t needed = 0;
     for (const SegmentEntry& segment : segments) {
         // Compared without the sum, which a damaged entry could overflow.
-        if (segment.p_filesz > 0 && (segment.p_offset > file_bytes || segment.p_filesz > file_bytes - segment.p_offset)) {
-            needed = std::max<std::uint64_t>(needed, std::max<std::uint64_t>(segment.p_offset, segment.p_offset + segment.p_filesz));
+        const std::uint64_t start = segment.p_offset;
+        const std::uint64_t bytes = segment.p_filesz;
+        if (bytes > 0 && (start > file_bytes || bytes > file_bytes - start)) {
+            needed = std::max({needed, start, start + bytes});
         }
     }
     if (needed > 0) {

@@ -83,7 +83,8 @@ std::unique_ptr<Host> open_window_module(std::string& why_not)
         }
     }
     if (why_not.empty()) {
-        why_not = std::string(MODULE_FILE) + " is in neither " + folder.string() + " nor " + installed.string() + PACKAGE;
+        why_not =
+            std::string(MODULE_FILE) + " is in neither " + folder.string() + " nor " + installed.string() + PACKAGE;
     }
     return nullptr;
 }

@@ -39,8 +39,8 @@ TEST(Usage, HelpAndVersionAloneAreTheStartupsAndAnythingElseIsTheText)
     const std::size_t usage_end = help.output.find(USAGE_END);
     ASSERT_NE(usage_end, std::string::npos);
     const std::string linux_help = help.output.substr(usage_end + std::strlen(USAGE_END));
-    for (const char* topic : {"Keys:", "Ctrl+C", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "TERM", "COLORTERM", "XDG_DATA_DIRS",
-                              "xfonts-shinonome", "xfonts-efont-unicode", "unifont", "ravik(1)"}) {
+    for (const char* topic : {"Keys:", "Ctrl+C", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "TERM", "COLORTERM",
+                              "XDG_DATA_DIRS", "xfonts-shinonome", "xfonts-efont-unicode", "unifont", "ravik(1)"}) {
         EXPECT_NE(linux_help.find(topic), std::string::npos) << topic;
     }
 
