@@ -17,7 +17,7 @@ constexpr std::size_t FLUSH_THRESHOLD = 4096;
 }  // namespace
 
 Console::Console(int fd, ConsoleReader reader)
-    : fd_(fd), transcode_((reader == ConsoleReader::PERSON || isatty(fd) == 1) && !text::locale_is_cp932())
+    : fd_(fd), transcode_((reader == ConsoleReader::person || isatty(fd) == 1) && !text::locale_is_cp932())
 {
 }
 

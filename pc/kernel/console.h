@@ -19,16 +19,16 @@ namespace pc {
 enum class ConsoleReader {
     // A terminal gets the locale's charset; a file or a pipe, a program
     // perhaps, the bytes as they are.
-    AS_THE_OUTPUT_IS,
+    as_the_output_is,
     // A person, wherever the output goes.
-    PERSON,
+    person,
 };
 
 class Console final : public ConsoleOutput {
 public:
     // fd: where standard output goes.  Whether it is a terminal is decided
     // here, once.
-    explicit Console(int fd, ConsoleReader reader = ConsoleReader::AS_THE_OUTPUT_IS);
+    explicit Console(int fd, ConsoleReader reader = ConsoleReader::as_the_output_is);
     ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;

@@ -53,15 +53,15 @@ const char* const HELP =
 StartupQuestion startup_question(int argc, char* argv[])
 {
     if (argc != 2) {
-        return StartupQuestion::None;
+        return StartupQuestion::none;
     }
     if (std::strcmp(argv[1], "--help") == 0) {
-        return StartupQuestion::Help;
+        return StartupQuestion::help;
     }
     if (std::strcmp(argv[1], "--version") == 0) {
-        return StartupQuestion::Version;
+        return StartupQuestion::version;
     }
-    return StartupQuestion::None;
+    return StartupQuestion::none;
 }
 
 const char* linux_help() { return HELP; }

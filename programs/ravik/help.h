@@ -5,9 +5,9 @@
 namespace pc {
 
 enum class StartupQuestion {
-    None,     // the command line is the program's
-    Help,     // --help: the program's usage text, then linux_help()
-    Version,  // --version: version_text()
+    none,     // the command line is the program's
+    help,     // --help: the program's usage text, then linux_help()
+    version,  // --version: version_text()
 };
 
 StartupQuestion startup_question(int argc, char* argv[]);

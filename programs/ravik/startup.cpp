@@ -49,13 +49,13 @@ std::unique_ptr<Host> attach_host([[maybe_unused]] std::string& why_no_window)
     return std::make_unique<HeadlessHost>(STDIN_FILENO);
 }
 
-// The font ROM, looked for once the program leaves its usage text (at its
-// first mode set, key poll or font request), so that the usage text needs
-// no font.  A missing font ends the program there with status 1, before any
+// The font service's files, looked for once the program leaves its usage
+// text (at its first mode set, key poll or font request), so that the usage
+// text needs no font.  A missing font ends the program there with status 1, before any
 // screen is touched, its message left as the last words.
-class FontRom {
+class FontOnDemand {
 public:
-    explicit FontRom(std::string& last_words) : last_words_(last_words) {}
+    explicit FontOnDemand(std::string& last_words) : last_words_(last_words) {}
 
     DosvFont& get()
     {
@@ -101,8 +101,8 @@ int power_on(int argc, char* argv[])
     const StartupQuestion question = startup_question(argc, argv);
     // The help is read by people, in a pager or a file as well.
     Console console(STDOUT_FILENO,
-                    question == StartupQuestion::Help ? ConsoleReader::PERSON : ConsoleReader::AS_THE_OUTPUT_IS);
-    if (question == StartupQuestion::Version) {
+                    question == StartupQuestion::help ? ConsoleReader::person : ConsoleReader::as_the_output_is);
+    if (question == StartupQuestion::version) {
         console.write(version_text());
         return written_through(console, EXIT_SUCCESS);
     }
@@ -111,7 +111,7 @@ int power_on(int argc, char* argv[])
     // Said on the way out, once the host has given the screen back.
     std::string why_no_window;
     std::string last_words;
-    FontRom font(last_words);
+    FontOnDemand font(last_words);
 
     Pc board(Pc::Devices{
         .clock = &clock,
@@ -134,9 +134,9 @@ int power_on(int argc, char* argv[])
 
     // For --help the program runs without a text, so that it prints its
     // usage text; the help for the Linux program follows it.
-    const std::vector<std::string> words(argv, argv + (question == StartupQuestion::Help ? 1 : argc));
+    const std::vector<std::string> words(argv, argv + (question == StartupQuestion::help ? 1 : argc));
     const std::uint8_t status = run_program(board, CommandLine::from_locale(words)).value_or(EXIT_FAILURE);
-    if (question == StartupQuestion::Help) {
+    if (question == StartupQuestion::help) {
         console.write(linux_help());
     }
     if (!why_no_window.empty()) {

@@ -24,9 +24,9 @@ namespace {
 
 // How a run left the page, for its script.
 enum class Outcome : int {
-    Printed = 0,  // the program only printed: the console is all there is
-    Ended = 1,    // the sign ran and ended: the screen after it is shown
-    Held = 2,     // a still picture, held
+    printed = 0,  // the program only printed: the console is all there is
+    ended = 1,    // the sign ran and ended: the screen after it is shown
+    held = 2,     // a still picture, held
 };
 
 // Flags of a key event, as the page's script passes them.
@@ -82,14 +82,14 @@ Outcome run_live(const pc::CommandLine& command_line)
     });
     pc::run_program(board, command_line);
     if (!attached) {
-        return Outcome::Printed;
+        return Outcome::printed;
     }
     // The screen the program left, as a monitor goes on showing it.
     pc::Frame frame;
     frame.wants_rgb = false;
     board.vga().scanout(frame);
     monitor().show_whole(frame);
-    return Outcome::Ended;
+    return Outcome::ended;
 }
 
 // The screen after a number of steps, on a virtual clock: what
@@ -106,7 +106,7 @@ Outcome run_still(const pc::CommandLine& command_line, long target)
         ravik_page_steps(static_cast<double>(step.number));
         return false;
     });
-    return Outcome::Held;
+    return Outcome::held;
 }
 
 }  // namespace

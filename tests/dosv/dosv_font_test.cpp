@@ -310,17 +310,17 @@ TEST_F(DosvFontTest, SingleByteHighBytesComposeTwoHalves)
 
 // What a request gives when the font it needs is as installed, absent or
 // of the wrong kind.
-enum class Served { PATTERN, NOTHING, BROKEN };
+enum class Served { pattern, nothing, broken };
 
 Served serve(DosvFont& font, std::uint16_t code, const std::string& broken_file, const char* package)
 {
     try {
-        return read(font, code) ? Served::PATTERN : Served::NOTHING;
+        return read(font, code) ? Served::pattern : Served::nothing;
     } catch (const FontUnreadable& broken) {
         const std::string message = broken.what();
         EXPECT_NE(message.find(broken_file), std::string::npos) << message;
         EXPECT_NE(message.find(package), std::string::npos) << message;
-        return Served::BROKEN;
+        return Served::broken;
     }
 }
 
@@ -330,8 +330,8 @@ TEST(DosvFontFiles, EachFontIsReadOnlyForItsOwnCharacters)
 {
     const FontFiles installed = find_font_files();
     const std::string absent = "/nonexistent/font";
-    constexpr Served OK = Served::PATTERN;
-    constexpr Served BAD = Served::BROKEN;
+    constexpr Served OK = Served::pattern;
+    constexpr Served BAD = Served::broken;
     struct Case {
         FontFiles files;
         Served jis_x0208;    // あ, from Shinonome
@@ -395,7 +395,7 @@ TEST(DosvFontFiles, ADamagedFileIsReportedWithItsPackage)
         (c.bitmap ? files.jis_x0208 : files.unifont_jp) = c.path;
         DosvFont font(files);
         EXPECT_EQ(serve(font, c.bitmap ? 0x82A0 : 0xFB40, c.path, c.bitmap ? "xfonts-shinonome" : "unifont"),
-                  Served::BROKEN);
+                  Served::broken);
     }
 }
 

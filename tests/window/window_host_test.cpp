@@ -31,8 +31,8 @@ using ravik_test::Picture;
 
 constexpr std::uint32_t BLACK = 0x000000;
 
-// The EGA colours, so that the window has to keep every channel exact.
-constexpr std::array<std::uint32_t, 16> COLOURS{
+// The EGA colors, so that the window has to keep every channel exact.
+constexpr std::array<std::uint32_t, 16> COLORS{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
@@ -46,7 +46,7 @@ pc::Frame pattern(int width, int height, int seed)
     f.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            f.rgb[static_cast<std::size_t>(y * width + x)] = COLOURS[static_cast<std::size_t>((x ^ (y * 3) ^ seed) & 15)];
+            f.rgb[static_cast<std::size_t>(y * width + x)] = COLORS[static_cast<std::size_t>((x ^ (y * 3) ^ seed) & 15)];
         }
     }
     f.row_changed.assign(static_cast<std::size_t>(height), 1);
@@ -191,13 +191,13 @@ protected:
     Window window_ = 0;
 };
 
-enum class Drawing { WINDOW_SURFACE, OPENGL_RENDERER };
+enum class Drawing { window_surface, opengl_renderer };
 
-void PrintTo(Drawing d, std::ostream* out) { *out << (d == Drawing::WINDOW_SURFACE ? "window surface" : "OpenGL"); }
+void PrintTo(Drawing d, std::ostream* out) { *out << (d == Drawing::window_surface ? "window surface" : "OpenGL"); }
 
 std::string drawing_name(const testing::TestParamInfo<Drawing>& info)
 {
-    return info.param == Drawing::WINDOW_SURFACE ? "WindowSurface" : "OpenGlRenderer";
+    return info.param == Drawing::window_surface ? "WindowSurface" : "OpenGlRenderer";
 }
 
 // The pictures, drawn each way.
@@ -205,7 +205,7 @@ class WindowPicture : public WindowHost, public testing::WithParamInterface<Draw
 protected:
     void SetUp() override
     {
-        if (GetParam() == Drawing::OPENGL_RENDERER) {
+        if (GetParam() == Drawing::opengl_renderer) {
             ::setenv("SDL_RENDER_DRIVER", "opengl", 1);
         }
         ASSERT_NO_FATAL_FAILURE(open());
@@ -215,7 +215,7 @@ protected:
         SDL_Window* window = sdl_window();
         ASSERT_NE(window, nullptr);
         SDL_Renderer* renderer = SDL_GetRenderer(window);
-        if (GetParam() == Drawing::WINDOW_SURFACE) {
+        if (GetParam() == Drawing::window_surface) {
             // Nor does the window keep the OpenGL visual of a renderer tried.
             ASSERT_EQ(renderer, nullptr);
             ASSERT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL, 0u);
@@ -230,7 +230,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(EachWay, WindowPicture,
-                         testing::Values(Drawing::WINDOW_SURFACE, Drawing::OPENGL_RENDERER), drawing_name);
+                         testing::Values(Drawing::window_surface, Drawing::opengl_renderer), drawing_name);
 
 TEST_P(WindowPicture, ShowsModeTwelveTwiceItsSizeWithEveryPixelASharpBlock)
 {
@@ -399,7 +399,7 @@ TEST_F(WindowOnABusyServer, PresentsReturnAtOnceAndTheLatestPictureIsShownAfter)
         std::this_thread::sleep_for(300ms);
         // The burst the window's thread finds afterwards: a new size and
         // back, then rows of their own in each frame.
-        host_->present(solid(720, 400, COLOURS[1]));
+        host_->present(solid(720, 400, COLORS[1]));
         change(0, 480, 2);
         std::fill(picture.row_changed.begin(), picture.row_changed.end(), 1);
         host_->present(picture);
@@ -440,7 +440,7 @@ protected:
     void SetUp() override { open(16); }
 };
 
-TEST_F(WindowOnSixteenBits, ShowsThePictureInTheScreensColours)
+TEST_F(WindowOnSixteenBits, ShowsThePictureInTheScreensColors)
 {
     constexpr std::uint32_t RGB565_BITS = 0xF8FCF8;
     const pc::Frame first = pattern(640, 480, 0);

@@ -121,7 +121,7 @@ void expect_said_once_in_terminal(const Outcome& o, const std::string& why)
     EXPECT_EQ(count(said, "\n"), 1u) << said;
 }
 
-enum class Module { CUT_SHORT, NOT_A_MODULE, MISSING, SOUND };
+enum class Module { cut_short, not_a_module, missing, sound };
 
 struct Case {
     const char* name;
@@ -146,20 +146,20 @@ TEST(WindowModule, WithoutAWindowTheSignShowsInTheTerminalAndSaysWhyOnce)
     const Desktops some_display{.display = ":0"};
 
     const Case cases[] = {
-        {"cut short", Module::CUT_SHORT, some_display, module.string() + " is cut short: 4096 bytes of at least "},
-        {"not a module", Module::NOT_A_MODULE, some_display, module.string() + ": invalid ELF header"},
-        {"missing", Module::MISSING, some_display, "ravik-window.so is in neither " + folder.path().string() + " nor "},
-        {"no X server", Module::SOUND, {.display = gone.c_str()}, "no X server answers on DISPLAY=" + gone},
+        {"cut short", Module::cut_short, some_display, module.string() + " is cut short: 4096 bytes of at least "},
+        {"not a module", Module::not_a_module, some_display, module.string() + ": invalid ELF header"},
+        {"missing", Module::missing, some_display, "ravik-window.so is in neither " + folder.path().string() + " nor "},
+        {"no X server", Module::sound, {.display = gone.c_str()}, "no X server answers on DISPLAY=" + gone},
         // libwayland would find no socket, and say so on the terminal.
-        {"Wayland without XDG_RUNTIME_DIR", Module::SOUND, {.wayland_display = "wayland-0"},
+        {"Wayland without XDG_RUNTIME_DIR", Module::sound, {.wayland_display = "wayland-0"},
          "WAYLAND_DISPLAY=wayland-0 is not looked for without XDG_RUNTIME_DIR"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(module);
         switch (c.module) {
-        case Module::CUT_SHORT: ravik_test::write_file(module, module_bytes.substr(0, 4096)); break;
-        case Module::NOT_A_MODULE: {
+        case Module::cut_short: ravik_test::write_file(module, module_bytes.substr(0, 4096)); break;
+        case Module::not_a_module: {
             std::string text;
             for (int line = 0; line < 256; ++line) {
                 text += "Not a shared object, but a text in its place.\n";
@@ -167,8 +167,8 @@ TEST(WindowModule, WithoutAWindowTheSignShowsInTheTerminalAndSaysWhyOnce)
             ravik_test::write_file(module, text);
             break;
         }
-        case Module::MISSING: break;
-        case Module::SOUND: ravik_test::write_file(module, module_bytes); break;
+        case Module::missing: break;
+        case Module::sound: ravik_test::write_file(module, module_bytes); break;
         }
         expect_said_once_in_terminal(run_on_terminal(program, c.desktops), c.why);
     }

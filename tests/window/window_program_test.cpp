@@ -31,7 +31,7 @@ constexpr const char* ENDLESS_STEP = "/w100000000";
 std::uint32_t red(std::uint32_t rgb) { return rgb >> 16; }
 std::uint32_t green_blue(std::uint32_t rgb) { return rgb & 0xFFFF; }
 
-enum class Lit { SOME, ANY };
+enum class Lit { some, any };
 
 // The panel as the window shows it, the picture's columns left to right - 1:
 // black above and below, and only red dots in the band, unlit (dark) ones
@@ -45,13 +45,13 @@ std::string panel_difference(const Picture& p, int left, int right, Lit lit)
             const std::uint32_t c = p.at(x, y);
             const bool in_band = y >= PANEL_TOP && y < PANEL_BOTTOM && x >= left && x < right;
             if ((!in_band && c != 0) || green_blue(c) != 0) {
-                return "colour " + std::to_string(c) + " at " + std::to_string(x) + "," + std::to_string(y);
+                return "color " + std::to_string(c) + " at " + std::to_string(x) + "," + std::to_string(y);
             }
             dark_led = dark_led || (red(c) > 0 && red(c) < 0x80);
             lit_led = lit_led || red(c) >= 0x80;
         }
     }
-    if (!dark_led || (lit == Lit::SOME && !lit_led)) {
+    if (!dark_led || (lit == Lit::some && !lit_led)) {
         return std::string("no ") + (dark_led ? "lit" : "unlit") + " LED";
     }
     return {};
@@ -109,7 +109,7 @@ TEST_F(WindowProgram, ShowsThePanelAndEndsAfterAKey)
     const Picture first = client_->grab(window_);
     EXPECT_EQ(first.width, 1280);
     EXPECT_EQ(first.height, 960);
-    EXPECT_EQ(panel_shown(0, 1280, Lit::SOME), "");
+    EXPECT_EQ(panel_shown(0, 1280, Lit::some), "");
 
     if (!ravik_test::xdotool(xvfb_.display(), {"windowfocus", "--sync", std::to_string(window_)})) {
         GTEST_SKIP() << "xdotool is not installed";
@@ -125,10 +125,10 @@ TEST_F(WindowProgram, ShowsThePanelAndEndsAfterAKey)
 TEST_F(WindowProgram, RedrawsAndClosesDuringALongPause)
 {
     ASSERT_NO_FATAL_FAILURE(start(ENDLESS_STEP));
-    ASSERT_EQ(panel_shown(0, 1280, Lit::ANY), "");
+    ASSERT_EQ(panel_shown(0, 1280, Lit::any), "");
     // Wider than 4:3: the panel keeps its shape, centred between bars.
     client_->resize(window_, 1600, 960);
-    EXPECT_EQ(panel_shown(160, 1440, Lit::ANY), "");
+    EXPECT_EQ(panel_shown(160, 1440, Lit::any), "");
 
     client_->ask_to_close(window_);
     const std::optional<ravik_test::Outcome> status = ended(20s);
@@ -142,7 +142,7 @@ TEST_F(WindowProgram, RedrawsAndClosesDuringALongPause)
 TEST_F(WindowProgram, ASecondCtrlCEndsDuringALongPause)
 {
     ASSERT_NO_FATAL_FAILURE(start(ENDLESS_STEP));
-    ASSERT_EQ(panel_shown(0, 1280, Lit::ANY), "");
+    ASSERT_EQ(panel_shown(0, 1280, Lit::any), "");
     if (!ravik_test::xdotool(xvfb_.display(), {"windowfocus", "--sync", std::to_string(window_)})) {
         GTEST_SKIP() << "xdotool is not installed";
     }
@@ -161,7 +161,7 @@ TEST_F(WindowProgram, QuitSignalsCloseTheWindowAndEndTheProgramByTheSignal)
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         ASSERT_NO_FATAL_FAILURE(start(ENDLESS_STEP));
-        ASSERT_EQ(panel_shown(0, 1280, Lit::ANY), "");
+        ASSERT_EQ(panel_shown(0, 1280, Lit::any), "");
         program_->send(signal);
         const std::optional<ravik_test::Outcome> status = ended(20s);
         ASSERT_TRUE(status.has_value()) << "the signal did not end the pause";

@@ -11,9 +11,9 @@ namespace pc::window {
 std::optional<std::chrono::nanoseconds> Handover::wait_until_opened()
 {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return state_ != State::OPENING; });
+    changed_.wait(lock, [this] { return state_ != State::opening; });
     rethrow_window_error();
-    if (state_ != State::OPEN) {
+    if (state_ != State::open) {
         return std::nullopt;
     }
     return frame_interval_;
@@ -29,7 +29,7 @@ void Handover::put(const Frame& frame)
 {
     std::lock_guard lock(mutex_);
     rethrow_window_error();
-    if (state_ != State::OPEN) {
+    if (state_ != State::open) {
         return;
     }
     const auto height = static_cast<std::size_t>(frame.height);
@@ -100,14 +100,14 @@ void Handover::opened(Uint32 wake_event_type, std::chrono::nanoseconds frame_int
     std::lock_guard lock(mutex_);
     wake_event_type_ = wake_event_type;
     frame_interval_ = frame_interval;
-    state_ = State::OPEN;
+    state_ = State::open;
     changed_.notify_all();
 }
 
 void Handover::failed(std::string why_not)
 {
     std::lock_guard lock(mutex_);
-    state_ = State::FAILED;
+    state_ = State::failed;
     why_not_ = std::move(why_not);
     changed_.notify_all();
 }
@@ -115,7 +115,7 @@ void Handover::failed(std::string why_not)
 void Handover::broke(std::exception_ptr error)
 {
     std::lock_guard lock(mutex_);
-    state_ = State::FAILED;
+    state_ = State::failed;
     window_error_ = std::move(error);
     changed_.notify_all();
 }
@@ -130,7 +130,7 @@ void Handover::rethrow_window_error() const
 void Handover::closing()
 {
     std::lock_guard lock(mutex_);
-    state_ = State::CLOSING;
+    state_ = State::closing;
 }
 
 bool Handover::stop_asked() const
@@ -144,14 +144,14 @@ Taken Handover::take(Picture& picture, std::vector<RowRun>& runs)
     runs.clear();
     std::lock_guard lock(mutex_);
     if (!pending_) {
-        return Taken::NOTHING;
+        return Taken::nothing;
     }
     pending_ = false;
     if (size_changed_) {
         size_changed_ = false;
         picture = picture_;
         std::fill(row_pending_.begin(), row_pending_.end(), 0);
-        return Taken::ALL;
+        return Taken::all;
     }
     const auto width = static_cast<std::ptrdiff_t>(picture_.width);
     int y = 0;
@@ -171,7 +171,7 @@ Taken Handover::take(Picture& picture, std::vector<RowRun>& runs)
         runs.push_back({y, end - y});
         y = end;
     }
-    return Taken::ROWS;
+    return Taken::rows;
 }
 
 void Handover::add_keys(std::string_view codes, bool repeat)
@@ -197,7 +197,7 @@ void Handover::wake()
     // SDL's event queue takes events from any thread, and an event pushed
     // ends the window thread's SDL_WaitEventTimeout at once.  Only while the
     // window is open: SDL is gone after it.
-    if (state_ != State::OPEN) {
+    if (state_ != State::open) {
         return;
     }
     SDL_Event event{};

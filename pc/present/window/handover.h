@@ -36,11 +36,11 @@ struct RowRun {
 
 // What the window's thread took over.
 enum class Taken {
-    NOTHING,
+    nothing,
     // The rows of the runs changed.
-    ROWS,
+    rows,
     // The picture's size changed: all of it is new.
-    ALL,
+    all,
 };
 
 class Handover {
@@ -87,10 +87,10 @@ public:
 
 private:
     enum class State {
-        OPENING,
-        OPEN,
-        FAILED,
-        CLOSING,
+        opening,
+        open,
+        failed,
+        closing,
     };
 
     void wake();
@@ -100,7 +100,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    State state_ = State::OPENING;
+    State state_ = State::opening;
     Uint32 wake_event_type_ = 0;
     std::chrono::nanoseconds frame_interval_{0};
     std::string why_not_;

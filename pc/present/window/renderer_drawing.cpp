@@ -145,12 +145,12 @@ bool gpu_may_draw()
 std::unique_ptr<Drawing> open_renderer_drawing(SDL_Window* window, RendererChoice choice)
 {
     const bool named = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    const Uint32 flags = choice == RendererChoice::GPU_OR_NAMED && !named ? SDL_RENDERER_ACCELERATED : 0;
+    const Uint32 flags = choice == RendererChoice::gpu_or_named && !named ? SDL_RENDERER_ACCELERATED : 0;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (renderer == nullptr) {
         return nullptr;
     }
-    if (choice == RendererChoice::GPU_OR_NAMED && !named && draws_with_the_processor(renderer)) {
+    if (choice == RendererChoice::gpu_or_named && !named && draws_with_the_processor(renderer)) {
         SDL_DestroyRenderer(renderer);
         return nullptr;
     }

@@ -14,9 +14,9 @@ namespace pc::window {
 enum class RendererChoice {
     // A renderer that a GPU draws for, or whatever renderer the user named
     // in SDL_RENDER_DRIVER; nothing else.
-    GPU_OR_NAMED,
+    gpu_or_named,
     // Any renderer SDL can make for the window.
-    ANY,
+    any,
 };
 
 // Whether a GPU may be there to draw: a DRM render node exists.  Without

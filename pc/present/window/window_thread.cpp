@@ -83,9 +83,9 @@ struct WindowDeleter {
 
 // What the next draw must put on the screen, least first.
 enum class Redraw {
-    UPDATES,
-    EXPOSED,
-    ALL,
+    updates,
+    exposed,
+    all,
 };
 
 // SDL's video subsystem, started for as long as this lives.
@@ -172,7 +172,7 @@ private:
     // it (Alt+letter still types the letter on X11) is not delivered again.
     bool key_text_taken_ = false;
     // Black until the program's first picture.
-    Redraw redraw_ = Redraw::ALL;
+    Redraw redraw_ = Redraw::all;
 };
 
 void WindowLoop::run()
@@ -234,7 +234,7 @@ std::string WindowLoop::make_window()
     }
     const bool try_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr || gpu_may_draw();
     if (try_renderer) {
-        drawing_ = open_renderer_drawing(window_.get(), RendererChoice::GPU_OR_NAMED);
+        drawing_ = open_renderer_drawing(window_.get(), RendererChoice::gpu_or_named);
     }
     if (!drawing_) {
         // A renderer that was tried leaves the window its OpenGL visual,
@@ -251,7 +251,7 @@ std::string WindowLoop::make_window()
     if (!drawing_) {
         // A desktop that gives windows no surface (Wayland) may still
         // render with the processor.
-        drawing_ = open_renderer_drawing(window_.get(), RendererChoice::ANY);
+        drawing_ = open_renderer_drawing(window_.get(), RendererChoice::any);
     }
     if (!drawing_) {
         return sdl_error("SDL could not draw into the window");
@@ -276,10 +276,10 @@ void WindowLoop::close()
 void WindowLoop::take_picture()
 {
     switch (handover_.take(picture_, changed_runs_)) {
-    case Taken::NOTHING: break;
-    case Taken::ALL: redraw_at_least(Redraw::ALL); break;
-    case Taken::ROWS:
-        if (redraw_ != Redraw::ALL) {
+    case Taken::nothing: break;
+    case Taken::all: redraw_at_least(Redraw::all); break;
+    case Taken::rows:
+        if (redraw_ != Redraw::all) {
             for (const RowRun& run : changed_runs_) {
                 drawing_->update_rows(picture_, run.first_row, run.row_count);
             }
@@ -291,11 +291,11 @@ void WindowLoop::take_picture()
 void WindowLoop::draw()
 {
     switch (redraw_) {
-    case Redraw::UPDATES: drawing_->show_updates(picture_); break;
-    case Redraw::EXPOSED: drawing_->show_exposed(picture_); break;
-    case Redraw::ALL: drawing_->show_all(picture_); break;
+    case Redraw::updates: drawing_->show_updates(picture_); break;
+    case Redraw::exposed: drawing_->show_exposed(picture_); break;
+    case Redraw::all: drawing_->show_all(picture_); break;
     }
-    redraw_ = Redraw::UPDATES;
+    redraw_ = Redraw::updates;
 }
 
 void WindowLoop::handle(const SDL_Event& event)
@@ -307,15 +307,15 @@ void WindowLoop::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE: handover_.request_close(); break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED: redraw_at_least(Redraw::EXPOSED); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_at_least(Redraw::ALL); break;
+        case SDL_WINDOWEVENT_RESTORED: redraw_at_least(Redraw::exposed); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: redraw_at_least(Redraw::all); break;
         default: break;
         }
         break;
     // The device took every texture with it: the drawing builds its own
     // again from our copy of the picture.
     case SDL_RENDER_DEVICE_RESET:
-    case SDL_RENDER_TARGETS_RESET: redraw_at_least(Redraw::ALL); break;
+    case SDL_RENDER_TARGETS_RESET: redraw_at_least(Redraw::all); break;
     case SDL_KEYDOWN: handle_key_down(event.key); break;
     case SDL_KEYUP: key_text_taken_ = false; break;
     case SDL_TEXTINPUT:
@@ -347,7 +347,7 @@ void WindowLoop::toggle_fullscreen()
 {
     const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    redraw_at_least(Redraw::ALL);
+    redraw_at_least(Redraw::all);
 }
 
 void WindowLoop::end_if_signalled()
