@@ -15,10 +15,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +23,7 @@
 #include "pc/dosv/dosv_font.h"
 #include "pc/dosv/font_rom_layout.h"
 #include "pc/dosv/shift_jis.h"
+#include "programs/table_generator.h"
 
 namespace {
 
@@ -135,15 +133,6 @@ RomContents build(pc::DosvFont& font)
     return rom;
 }
 
-void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 void write(const RomContents& rom, const std::filesystem::path& folder)
 {
     std::vector<std::uint8_t> tables(rom.byte_class.begin(), rom.byte_class.end());
@@ -155,35 +144,27 @@ void write(const RomContents& rom, const std::filesystem::path& folder)
             tables.push_back(static_cast<std::uint8_t>(number >> 8));
         }
     }
-    write_file(folder / "font_rom_tables.bin", tables);
+    programs::write_table(folder / "font_rom_tables.bin", tables);
 
     std::vector<std::uint8_t> half_width;
     for (const HalfCell& cell : rom.half_width) {
         half_width.insert(half_width.end(), cell.begin(), cell.end());
     }
-    write_file(folder / "font_rom_half_width.bin", half_width);
+    programs::write_table(folder / "font_rom_half_width.bin", half_width);
 
     std::vector<std::uint8_t> patterns;
     for (const Cell& cell : rom.patterns) {
         patterns.insert(patterns.end(), cell.begin(), cell.end());
     }
-    write_file(folder / "font_rom_patterns.bin", patterns);
+    programs::write_table(folder / "font_rom_patterns.bin", patterns);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: dosv_font_rom OUTPUT_FOLDER\n");
-        return 2;
-    }
-    try {
+    return programs::generate_tables("dosv_font_rom", argc, argv, [](const std::filesystem::path& folder) {
         pc::DosvFont font(pc::find_font_files());
-        write(build(font), argv[1]);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "dosv_font_rom: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+        write(build(font), folder);
+    });
 }

@@ -9,10 +9,7 @@
 // for its encoding; where glibc's answer is not the table's own rule (the
 // first code that decodes to it), it becomes an exception.
 #include <cstdint>
-#include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +19,7 @@
 #include "pc/dosv/shift_jis.h"
 #include "pc/text/cp932_table.h"
 #include "pc/text/iconv_converter.h"
+#include "programs/table_generator.h"
 
 namespace {
 
@@ -79,15 +77,6 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v)
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-void write_file(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-        throw std::runtime_error("cannot write " + path.string());
-    }
-}
-
 void write_tables(const std::filesystem::path& folder)
 {
     IconvConverter decoder("UTF-32LE", "CP932");
@@ -135,23 +124,13 @@ void write_tables(const std::filesystem::path& folder)
             put16(exceptions, code);
         }
     }
-    write_file(folder / "cp932_decode.bin", decode);
-    write_file(folder / "cp932_encode_exceptions.bin", exceptions);
+    programs::write_table(folder / "cp932_decode.bin", decode);
+    programs::write_table(folder / "cp932_encode_exceptions.bin", exceptions);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: cp932_tables OUTPUT_FOLDER\n");
-        return 2;
-    }
-    try {
-        write_tables(argv[1]);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "cp932_tables: %s\n", error.what());
-        return 1;
-    }
-    return 0;
+    return programs::generate_tables("cp932_tables", argc, argv, write_tables);
 }
