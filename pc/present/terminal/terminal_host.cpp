@@ -158,15 +158,16 @@ TerminalSession::Events signal_events(TerminalSession& session, const Readable& 
 // Blocks until deadline, a new key, or news from a signal, which
 // on_events handles; returns early for the latter two.  Each round is one
 // ppoll to the nearer of the deadline and an Esc's timeout, and only what
-// it found readable is read.
+// it found readable is read.  True when it polled: what was typed is then
+// in the keyboard already, as of its return.
 template <typename OnEvents>
-void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, Clock::duration deadline,
+bool wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, Clock::duration deadline,
                     OnEvents on_events)
 {
-    for (;;) {
+    for (bool polled = false;; polled = true) {
         const Clock::duration now = clock.now();
         if (now >= deadline) {
-            return;
+            return polled;
         }
         Clock::duration timeout = deadline - now;
         if (const auto esc_deadline = keyboard.deadline()) {
@@ -179,22 +180,25 @@ void wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
         const TerminalSession::Events events = signal_events(session, readable);
         if (events.resized || events.continued) {
             on_events(events);
-            return;
+            return true;
         }
         if ((readable.keys || keyboard.deadline()) && keyboard.read_typed(readable.keys)) {
-            return;
+            return true;
         }
     }
 }
 
-// The keys typed, from one ppoll that does not wait, into keys; the
-// signals' news to on_events first.
+// The keys typed into keys.  Right after a wait that polled, they are in
+// the keyboard already, so that a step costs that wait's one ppoll; else
+// one ppoll that does not wait looks, the signals' news to on_events first.
 template <typename OnEvents>
-void take_typed(TerminalSession& session, Keyboard& keyboard, KeyBuffer& keys, OnEvents on_events)
+void take_typed(TerminalSession& session, Keyboard& keyboard, bool just_polled, KeyBuffer& keys, OnEvents on_events)
 {
-    const Readable readable = poll_input(session, keyboard, 0);
-    on_events(signal_events(session, readable));
-    keyboard.read_typed(readable.keys);
+    if (!just_polled) {
+        const Readable readable = poll_input(session, keyboard, 0);
+        on_events(signal_events(session, readable));
+        keyboard.read_typed(readable.keys);
+    }
     keyboard.hand_over(keys);
 }
 
@@ -224,13 +228,14 @@ public:
 
     void wait(Clock& clock, Clock::duration deadline) override
     {
-        wait_for_input(session_, keyboard_, clock, deadline,
-                       [this](const TerminalSession::Events& events) { handle(events); });
+        just_polled_ = wait_for_input(session_, keyboard_, clock, deadline,
+                                      [this](const TerminalSession::Events& events) { handle(events); });
     }
 
     void take_keys(KeyBuffer& keys) override
     {
-        take_typed(session_, keyboard_, keys, [this](const TerminalSession::Events& events) { handle(events); });
+        take_typed(session_, keyboard_, std::exchange(just_polled_, false), keys,
+                   [this](const TerminalSession::Events& events) { handle(events); });
     }
 
     void restore() override { session_.restore(); }
@@ -276,6 +281,7 @@ private:
     terminal::ScreenEncoder encoder_;
     terminal::CellPicture picture_;
     bool has_picture_ = false;
+    bool just_polled_ = false;
     std::string output_;
 };
 
@@ -291,12 +297,13 @@ public:
 
     void wait(Clock& clock, Clock::duration deadline) override
     {
-        wait_for_input(session_, keyboard_, clock, deadline, [](const TerminalSession::Events&) {});
+        just_polled_ = wait_for_input(session_, keyboard_, clock, deadline, [](const TerminalSession::Events&) {});
     }
 
     void take_keys(KeyBuffer& keys) override
     {
-        take_typed(session_, keyboard_, keys, [](const TerminalSession::Events&) {});
+        take_typed(session_, keyboard_, std::exchange(just_polled_, false), keys,
+                   [](const TerminalSession::Events&) {});
     }
 
     void restore() override { session_.restore(); }
@@ -305,6 +312,7 @@ private:
     std::unique_ptr<KeyTerminal> keys_;
     TerminalSession session_;
     Keyboard keyboard_;
+    bool just_polled_ = false;
 };
 
 }  // namespace
