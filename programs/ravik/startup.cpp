@@ -75,14 +75,18 @@ private:
     std::unique_ptr<DosvFont> font_;
 };
 
-// The program's status once everything it wrote is out; 1, with the reason,
-// when standard output took it not (a full disk, a closed pipe): a usage
-// text or a version that never arrived must not end as if it had.
+// The program's status once everything it wrote is out; 1 when standard
+// output took it not (a full disk, a closed pipe): a usage text or a version
+// that never arrived must not end as if it had.  The reason is said, but for
+// a reader that went away on purpose (ravik --help | head), which a program
+// killed by SIGPIPE would not have been told of either.
 int written_through(Console& console, int status)
 {
     console.finish();
     if (const std::error_code error = console.write_error()) {
-        std::fprintf(stderr, "ravik: cannot write standard output: %s\n", error.message().c_str());
+        if (error != std::errc::broken_pipe) {
+            std::fprintf(stderr, "ravik: cannot write standard output: %s\n", error.message().c_str());
+        }
         return EXIT_FAILURE;
     }
     return status;

@@ -93,4 +93,20 @@ TEST(Usage, AFailedWriteOfUsageHelpOrVersionEndsWithStatusOneAndTheReason)
     }
 }
 
+TEST(Usage, AReaderThatWentAwayFailsTheWriteWithoutAWord)
+{
+    // Standard output a pipe whose reading end is closed before ravik runs,
+    // as it is once `ravik --help | head -1` has read its line.
+    const std::vector<std::string> to_closed_pipe = {
+        "python3", "-c",
+        "import os, sys; r, w = os.pipe(); os.close(r); os.dup2(w, 1); os.execvp(sys.argv[1], sys.argv[1:])"};
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(args.empty() ? "usage" : args[0]);
+        const Outcome o = ravik_test::run(ravik_command(args, InputBytes{}, 10s, to_closed_pipe));
+        ASSERT_TRUE(o.exited);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.errors, "");
+    }
+}
+
 }  // namespace
