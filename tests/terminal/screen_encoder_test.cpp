@@ -278,6 +278,27 @@ TEST(CellPicture, EachBlockADotWithAGap)
     EXPECT_EQ(picture.at(2, 0), (Cell{LED_OFF, BLACK, true}));
 }
 
+// The encoder keeps its cells across a resize: whatever a cell held before
+// (a small dot at scale 2, say), the picture writes all of it anew.
+TEST(CellPicture, ACellIsTheSameWhateverItsBufferHeldBefore)
+{
+    const Frame frame = block_frame(2, 1, [](int bx, int) { return bx == 0 ? LED_ON : LED_OFF; });
+    for (const ColorDepth depth : {ColorDepth::ansi16, ColorDepth::truecolor}) {
+        ColorReducer reducer(depth);
+        for (int scale = 1; scale <= 4; ++scale) {
+            CellPicture picture;
+            picture.fit(2 * scale, scale);
+            picture.update(frame, reducer);
+            ASSERT_EQ(picture.scale(), scale);
+            std::vector<Cell> reused(static_cast<std::size_t>(picture.columns()), Cell{LED_ON, LED_ON, true, true});
+            picture.cells(0, 0, picture.columns(), reused.data());
+            for (int x = 0; x < picture.columns(); ++x) {
+                EXPECT_EQ(reused[static_cast<std::size_t>(x)], picture.at(x, 0)) << "scale " << scale << ", cell " << x;
+            }
+        }
+    }
+}
+
 TEST(ScreenEncoder, CentresASmallPictureWithBlankMargins)
 {
     Screen screen(7, 5);

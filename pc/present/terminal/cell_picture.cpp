@@ -445,7 +445,7 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
         return;
     }
     for (int i = 0; i < count; ++i) {
-        out[i].dot = false;
+        out[i] = Cell{};
     }
     pixels(2 * row, first_column, count, out, &Cell::upper);
     const int lower = 2 * row + 1;
