@@ -22,7 +22,6 @@ public:
 
     int argc() const { return static_cast<int>(words_.size()); }
     char** argv() { return pointers_.data(); }
-    const std::vector<std::string>& words() const { return words_; }
 
 private:
     std::vector<std::string> words_;

@@ -264,7 +264,6 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
             line_in_row = 0;
         }
         ++line_in_row;
-        frame.row_changed[static_cast<std::size_t>(y)] = 0;
 
         // In byte mode a line's plane bytes lie side by side; otherwise they
         // are gathered first.

@@ -30,7 +30,6 @@ constexpr int PIXEL_BYTES = sizeof(std::uint32_t);
 // the surface SDL then describes.  Such a window is not drawn into until it
 // is smaller again.
 constexpr std::int64_t LARGEST_SURFACE_BYTES = std::numeric_limits<int>::max();
-constexpr std::int64_t LARGEST_SURFACE_PIXEL_BYTES = 4;
 
 class SurfaceDrawing final : public Drawing {
 public:
@@ -72,7 +71,7 @@ SDL_Surface* SurfaceDrawing::window_surface()
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(window_, &width, &height);
-    if (std::int64_t{width} * height * LARGEST_SURFACE_PIXEL_BYTES > LARGEST_SURFACE_BYTES) {
+    if (std::int64_t{width} * height * PIXEL_BYTES > LARGEST_SURFACE_BYTES) {
         return nullptr;
     }
     return SDL_GetWindowSurface(window_);
