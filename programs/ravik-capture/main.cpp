@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "pc/dosv/dosv_font.h"
@@ -84,15 +84,9 @@ int main(int argc, char* argv[])
         capture::run_capture(options, sign, file);
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
-    } catch (const pc::FontMissing& e) {
-        return fail(e.what());
-    } catch (const pc::FontUnreadable& e) {
-        return fail(e.what());
-    } catch (const capture::OutputError& e) {
-        return fail(e.what());
-    } catch (const capture::CaptureError& e) {
-        return fail(e.what());
-    } catch (const std::system_error& e) {
+    } catch (const std::exception& e) {
+        // A missing or damaged font, an output that cannot be written, a
+        // capture that cannot be made, a conversion that failed.
         return fail(e.what());
     }
     return EXIT_SUCCESS;

@@ -2,11 +2,13 @@
 
 #include <charconv>
 
+#include "programs/ravik-capture/capture_options.h"
+
 namespace web {
 
 namespace {
 
-// The sign as DOS would name it.
+// The program's name as a DOS C runtime hands it to main.
 constexpr std::string_view PROGRAM_NAME = "RAVIK.EXE";
 constexpr std::string_view PAUSE_OPTION = "/w";
 
@@ -48,7 +50,10 @@ std::string form_decoded(std::string_view text)
     return out;
 }
 
-std::optional<long> whole_number(std::string_view text)
+// A whole number of steps that a still picture can be made after: the
+// virtual clock runs without giving the page control, so no more than
+// ravik-capture takes (a hundred million would hold the tab for hours).
+std::optional<long> step_count(std::string_view text)
 {
     long value = 0;
     const char* last = text.data() + text.size();
@@ -56,7 +61,7 @@ std::optional<long> whole_number(std::string_view text)
         return std::nullopt;
     }
     const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc{} || end != last) {
+    if (error != std::errc{} || end != last || value > capture::MOST_STEPS) {
         return std::nullopt;
     }
     return value;
@@ -83,7 +88,7 @@ Address parse_address(std::string_view query)
         } else if (name == "w" && !address.pause) {
             address.pause = value;
         } else if (name == "steps" && !steps_given) {
-            address.steps = whole_number(value);
+            address.steps = step_count(value);
             steps_given = true;
         }
     }

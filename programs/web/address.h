@@ -22,7 +22,7 @@ namespace web {
 struct Address {
     std::optional<std::string> text;
     std::optional<std::string> pause;  // w
-    std::optional<long> steps;         // a whole number, or nothing
+    std::optional<long> steps;         // a whole number up to 1,000,000, or nothing
 
     bool operator==(const Address&) const = default;
 };

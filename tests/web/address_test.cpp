@@ -28,6 +28,8 @@ TEST(ParseAddress, ReadsTheFormEncodedParameters)
         {"?text=A&steps=0", Address{.text = "A", .steps = 0}},
         {"?text=A&steps=-3", Address{.text = "A"}},
         {"?text=A&steps=7x", Address{.text = "A"}},
+        {"?text=A&steps=1000000", Address{.text = "A", .steps = 1000000}},
+        {"?text=A&steps=1000001", Address{.text = "A"}},
         {"?text=A&steps=", Address{.text = "A"}},
         {"?steps=x&steps=5&text=A", Address{.text = "A"}},
         {"?text=first&text=second", Address{.text = "first"}},
