@@ -142,11 +142,16 @@ def window_percent():
     """ravik's window at /w20000 under an Xvfb of its own: % of a core."""
     if not (shutil.which("Xvfb") and Path(ravik).exists()):
         return None
-    display = f":{200 + os.getpid() % 500}"
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Xvfb picks a free display and writes its number once it listens.
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24", "-nolisten",
+                             "tcp"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
     try:
-        time.sleep(1)
+        with os.fdopen(read_end) as number:
+            display = ":" + number.readline().strip()
+        if display == ":":
+            return None
         sign = subprocess.Popen([ravik, TEXT, f"/w{PAUSE_US}"], env={**os.environ, "DISPLAY": display},
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:

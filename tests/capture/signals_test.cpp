@@ -8,8 +8,8 @@
 #include <string.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,7 @@ const std::vector<std::string> LONG_CAPTURE = {"-q", "--start", "1000000", "é›»å
 // The signals the process ignores, from what Linux tells of it.
 sigset_t ignored_by(pid_t pid)
 {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::istringstream status(ravik_test::read_file("/proc/" + std::to_string(pid) + "/status"));
     sigset_t ignored;
     sigemptyset(&ignored);
     for (std::string line; std::getline(status, line);) {

@@ -11,6 +11,7 @@ RAVIK_BINARY (ravik) and RAVIK_SCREENSHOT (where the README's screenshot is
 written) in the environment.
 """
 
+import functools
 import os
 import pty
 import subprocess
@@ -48,9 +49,10 @@ def query(text=None, pause=None, steps=None):
     return "?" + "&".join(parts)
 
 
+@functools.lru_cache(maxsize=None)
 def captured(text, pause, steps):
     """ravik-capture's picture after steps, for the same argument bytes in
-    a UTF-8 locale, as RGB."""
+    a UTF-8 locale, as RGB; once for the served page and the one-file page."""
     with tempfile.TemporaryDirectory() as folder:
         out = Path(folder) / "screen.png"
         arguments = [CAPTURE.encode(), b"-o", str(out).encode(), b"--start", str(steps).encode(), b"--screen", text]

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <ostream>
@@ -22,6 +21,7 @@
 
 #include "pc/clock.h"
 #include "pc/vga/frame.h"
+#include "tests/support/temp_folder.h"
 #include "x_display.h"
 
 namespace {
@@ -490,7 +490,8 @@ TEST(WindowHostWithoutDisplay, OpensNothingWhenTheDesktopNamedIsGone)
     // Where a Wayland socket given by name is looked for.
     const char* runtime_dir_before = std::getenv("XDG_RUNTIME_DIR");
     const std::string runtime_dir_kept = runtime_dir_before != nullptr ? runtime_dir_before : "";
-    ::setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
+    const ravik_test::TempFolder runtime("runtime");
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     for (const Case& c : cases) {
         set("DISPLAY", c.display);
         set("WAYLAND_DISPLAY", c.wayland_display);
