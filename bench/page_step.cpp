@@ -13,11 +13,11 @@
 #include "glyphs/glyph_table.h"
 #include "machine/services.h"
 #include "panel/led_panel.h"
-#include "pc/clock.h"
-#include "pc/host/headless_host.h"
+#include "pc/clock/clock.h"
+#include "pc/presenter/headless_presenter.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
-#include "pc/present/web/monitor.h"
+#include "pc/presenter/web/monitor.h"
 
 namespace {
 
@@ -48,13 +48,13 @@ double ns_each(int times, F&& f)
 int main()
 {
     pc::VirtualClock clock;
-    pc::Pc board(pc::Pc::Devices{
+    pc::Pc pc(pc::Pc::Devices{
         .clock = &clock,
         .font = checker_font,
         .console = nullptr,
-        .attach_host = [] { return std::make_unique<pc::HeadlessHost>(); },
+        .attach_presenter = [] { return std::make_unique<pc::HeadlessPresenter>(); },
     });
-    pc::plug_in(&board);
+    pc::plug_in(&pc);
     pc::load_program();
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
@@ -67,15 +67,15 @@ int main()
 
     pc::Frame frame;
     frame.wants_rgb = false;
-    board.vga().scanout(frame);
+    pc.vga().scanout(frame);
     std::printf("one step and its scanout: %.1f us\n", ns_each(STEPS / 10, [&] {
                     column_step(column);
-                    board.vga().scanout(frame);
+                    pc.vga().scanout(frame);
                 }) / 1000);
     pc::web::Monitor monitor;
     std::printf("one step, scanout and canvas pixels: %.1f us\n", ns_each(STEPS / 10, [&] {
                     column_step(column);
-                    board.vga().scanout(frame);
+                    pc.vga().scanout(frame);
                     monitor.show(frame);
                 }) / 1000);
 
@@ -85,7 +85,7 @@ int main()
         .clock = &clock,
         .font = checker_font,
         .console = nullptr,
-        .attach_host = [] { return std::make_unique<pc::HeadlessHost>(); },
+        .attach_presenter = [] { return std::make_unique<pc::HeadlessPresenter>(); },
     });
     sign.watch_waits([&](std::uint32_t) {
         if (++steps == STEPS) {

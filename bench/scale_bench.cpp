@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/present/nearest_scale.h"
+#include "pc/presenter/nearest_scale.h"
 #include "programs/ravik-capture/scaled_rows.h"
 #ifdef RAVIK_WINDOW
 #include <SDL2/SDL_surface.h>

@@ -17,17 +17,17 @@
 #include "glyphs/glyph_table.h"
 #include "machine/services.h"
 #include "panel/led_panel.h"
-#include "pc/clock.h"
-#include "pc/host/headless_host.h"
+#include "pc/clock/clock.h"
+#include "pc/presenter/headless_presenter.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
-#include "pc/present/terminal/cell_picture.h"
-#include "pc/present/terminal/color.h"
-#include "pc/present/terminal/screen_encoder.h"
-#include "pc/present/terminal/terminal_host.h"
+#include "pc/presenter/terminal/cell_picture.h"
+#include "pc/presenter/terminal/color.h"
+#include "pc/presenter/terminal/screen_encoder.h"
+#include "pc/presenter/terminal/terminal_presenter.h"
 #include "pc/vga/scanout.h"
 #ifdef RAVIK_WINDOW
-#include "pc/present/window/window_host.h"
+#include "pc/presenter/window/window_presenter.h"
 #endif
 
 namespace {
@@ -35,34 +35,34 @@ namespace {
 using bench::checker_font;
 using bench::column_step;
 
-std::unique_ptr<pc::Pc> make_board(pc::Clock& clock, std::function<std::unique_ptr<pc::Host>()> host)
+std::unique_ptr<pc::Pc> make_pc(pc::Clock& clock, std::function<std::unique_ptr<pc::Presenter>()> presenter)
 {
-    auto board = std::make_unique<pc::Pc>(pc::Pc::Devices{
+    auto pc = std::make_unique<pc::Pc>(pc::Pc::Devices{
         .clock = &clock,
         .font = checker_font,
         .console = nullptr,
-        .attach_host = std::move(host),
+        .attach_presenter = std::move(presenter),
     });
-    pc::plug_in(board.get());
+    pc::plug_in(pc.get());
     pc::load_program();
-    return board;
+    return pc;
 }
 
 // The sign's state after its start-up: mode 12h, the panel drawn, one
 // glyph loaded; no screen.
-std::unique_ptr<pc::Pc> panel_board(pc::Clock& clock)
+std::unique_ptr<pc::Pc> panel_pc(pc::Clock& clock)
 {
-    auto board = make_board(clock, [] { return std::make_unique<pc::HeadlessHost>(); });
+    auto pc = make_pc(clock, [] { return std::make_unique<pc::HeadlessPresenter>(); });
     set_video_mode(VIDEO_MODE_PANEL);
     init_panel();
     load_glyphs("\x82\xA0", GLYPH_COLUMNS, GLYPH_ROWS);
-    return board;
+    return pc;
 }
 
 void BM_ColumnStep(benchmark::State& state)
 {
     pc::VirtualClock clock;
-    auto board = panel_board(clock);
+    auto pc = panel_pc(clock);
     std::uint8_t column = 0;
     for (auto _ : state) {
         column_step(column);
@@ -73,33 +73,33 @@ BENCHMARK(BM_ColumnStep)->Unit(benchmark::kMicrosecond);
 void BM_Scanout(benchmark::State& state)
 {
     pc::VirtualClock clock;
-    auto board = panel_board(clock);
+    auto pc = panel_pc(clock);
     pc::Scanout scanout;
     for (auto _ : state) {
         // A changed picture each time: the scanout cannot skip its work.
         draw_led(static_cast<std::uint8_t>(state.iterations() % PANEL_COLUMNS), 3, state.iterations() % 2);
-        board->vga().scanout(scanout);
+        pc->vga().scanout(scanout);
         benchmark::DoNotOptimize(scanout.frame().rgb.data());
     }
 }
 BENCHMARK(BM_Scanout)->Unit(benchmark::kMicrosecond);
 
-// The scanout after a column step, as a host that presents every step does
+// The scanout after a column step, as a presenter that presents every step does
 // it: each LED that differs from its right neighbour changes.  With RGB (1)
 // as the window asks, without (0) as the terminal does.
 void BM_ScanoutOfAStep(benchmark::State& state)
 {
     pc::VirtualClock clock;
-    auto board = panel_board(clock);
+    auto pc = panel_pc(clock);
     pc::Scanout scanout;
     scanout.set_wants_rgb(state.range(0) != 0);
-    board->vga().scanout(scanout);
+    pc->vga().scanout(scanout);
     std::uint8_t column = 0;
     for (auto _ : state) {
         state.PauseTiming();
         column_step(column);
         state.ResumeTiming();
-        board->vga().scanout(scanout);
+        pc->vga().scanout(scanout);
         benchmark::DoNotOptimize(scanout.frame().colors.data());
     }
 }
@@ -114,7 +114,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     const auto columns = static_cast<int>(state.range(0));
     const auto rows = static_cast<int>(state.range(1));
     pc::VirtualClock clock;
-    auto board = panel_board(clock);
+    auto pc = panel_pc(clock);
     pc::terminal::ColorReducer colors(pc::terminal::ColorDepth::truecolor);
     pc::terminal::CellPicture picture;
     pc::terminal::ScreenEncoder encoder(colors);
@@ -123,7 +123,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     pc::Scanout scanout;
     scanout.set_wants_rgb(false);  // as the terminal host asks
     std::string out;
-    board->vga().scanout(scanout);
+    pc->vga().scanout(scanout);
     picture.update(scanout.frame(), colors);
     encoder.encode(picture, out);
     std::size_t bytes = 0;
@@ -131,7 +131,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         column_step(column);
-        board->vga().scanout(scanout);
+        pc->vga().scanout(scanout);
         out.clear();
         state.ResumeTiming();
         picture.update(scanout.frame(), colors);
@@ -144,12 +144,12 @@ BENCHMARK(BM_TerminalFrameEncode)->Args({80, 25})->Args({160, 24})->Args({240, 7
 
 // A monitor (none, a window or the terminal) with the benchmark's own keys
 // in front of it: every call goes to the monitor, so the PC scans out and
-// presents as it would for that monitor alone; a benchmark host overrides
+// presents as it would for that monitor alone; a benchmark presenter overrides
 // read_key, and drops the keys typed on the monitor, still taking them so
 // that the monitor handles its events at every poll.
-class ForwardingHost : public pc::Host {
+class ForwardingPresenter : public pc::Presenter {
 public:
-    explicit ForwardingHost(std::unique_ptr<pc::Host> monitor) : monitor_(std::move(monitor)) {}
+    explicit ForwardingPresenter(std::unique_ptr<pc::Presenter> monitor) : monitor_(std::move(monitor)) {}
     void present(const pc::Frame& frame) override { monitor_->present(frame); }
     void wait(pc::Clock& clock, pc::Clock::duration deadline) override { monitor_->wait(clock, deadline); }
     void take_keys(pc::KeyBuffer& keys) override { monitor_->take_keys(keys); }
@@ -161,26 +161,26 @@ public:
     void restore() override { monitor_->restore(); }
 
 private:
-    std::unique_ptr<pc::Host> monitor_;
+    std::unique_ptr<pc::Presenter> monitor_;
 };
 
 // The program at /wN for a while of real time: the console polls, one
 // after each glyph of 16 steps, time the steps.  The period is measured
 // from the first poll to the last, so start-up does not count.
-class PeriodHost final : public ForwardingHost {
+class PeriodPresenter final : public ForwardingPresenter {
 public:
-    PeriodHost(std::unique_ptr<pc::Host> monitor, pc::Clock& clock, pc::Clock::duration run_for)
-        : ForwardingHost(std::move(monitor)), clock_(clock), run_for_(run_for)
+    PeriodPresenter(std::unique_ptr<pc::Presenter> monitor, pc::Clock& clock, pc::Clock::duration run_for)
+        : ForwardingPresenter(std::move(monitor)), clock_(clock), run_for_(run_for)
     {
     }
     void take_keys(pc::KeyBuffer&) override
     {
         pc::KeyBuffer typed_on_monitor;
-        ForwardingHost::take_keys(typed_on_monitor);
+        ForwardingPresenter::take_keys(typed_on_monitor);
     }
     std::optional<std::uint8_t> read_key() override
     {
-        ForwardingHost::read_key();
+        ForwardingPresenter::read_key();
         const pc::Clock::duration now = clock_.now();
         if (polls_++ == 0) {
             first_ = now;
@@ -203,29 +203,29 @@ private:
 };
 
 // The mean step period in microseconds of the program showing text (in
-// CP932) at /w delay_us for run_for, its monitor the host given (none, a
+// CP932) at /w delay_us for run_for, its monitor the presenter given (none, a
 // window or the terminal); nothing when there is no such monitor here.
 std::optional<double> step_period_us(const char* text, std::uint32_t delay_us, pc::Clock::duration run_for,
-                                     const std::function<std::unique_ptr<pc::Host>()>& monitor)
+                                     const std::function<std::unique_ptr<pc::Presenter>()>& monitor)
 {
     auto screen = monitor();
     if (!screen) {
         return std::nullopt;
     }
     pc::RealClock clock;
-    PeriodHost* period = nullptr;
-    auto board = make_board(clock, [&] {
-        auto host = std::make_unique<PeriodHost>(std::move(screen), clock, run_for);
-        period = host.get();
-        return host;
+    PeriodPresenter* period = nullptr;
+    auto pc = make_pc(clock, [&] {
+        auto presenter = std::make_unique<PeriodPresenter>(std::move(screen), clock, run_for);
+        period = presenter.get();
+        return presenter;
     });
-    pc::run_program(*board, pc::CommandLine({"RAVIK.EXE", text, "/w" + std::to_string(delay_us)}));
+    pc::run_program(*pc, pc::CommandLine({"RAVIK.EXE", text, "/w" + std::to_string(delay_us)}));
     return period->period_us();
 }
 
 // The step rate at /w0 over a second, to show what presenting costs the
 // sign.
-void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::Host>()>& monitor)
+void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::Presenter>()>& monitor)
 {
     for (auto _ : state) {
         const std::optional<double> period = step_period_us("\x82\xA0\x82\xA2", 0, std::chrono::seconds(1), monitor);
@@ -239,17 +239,17 @@ void step_rate(benchmark::State& state, const std::function<std::unique_ptr<pc::
 
 void BM_StepRateHeadless(benchmark::State& state)
 {
-    step_rate(state, [] { return std::make_unique<pc::HeadlessHost>(); });
+    step_rate(state, [] { return std::make_unique<pc::HeadlessPresenter>(); });
 }
 BENCHMARK(BM_StepRateHeadless)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #ifdef RAVIK_WINDOW
-void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_host); }
+void BM_StepRateInWindow(benchmark::State& state) { step_rate(state, pc::open_window_presenter); }
 BENCHMARK(BM_StepRateInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 // How closely a step keeps the pause it asks for.
-void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc::Host>()>& monitor)
+void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc::Presenter>()>& monitor)
 {
     const auto delay_us = static_cast<std::uint32_t>(state.range(0));
     const auto run_for = std::chrono::seconds(state.range(1));
@@ -267,19 +267,19 @@ void step_period(benchmark::State& state, const std::function<std::unique_ptr<pc
 
 void BM_StepPeriodHeadless(benchmark::State& state)
 {
-    step_period(state, [] { return std::make_unique<pc::HeadlessHost>(); });
+    step_period(state, [] { return std::make_unique<pc::HeadlessPresenter>(); });
 }
 BENCHMARK(BM_StepPeriodHeadless)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 
 #ifdef RAVIK_WINDOW
-void BM_StepPeriodInWindow(benchmark::State& state) { step_period(state, pc::open_window_host); }
+void BM_StepPeriodInWindow(benchmark::State& state) { step_period(state, pc::open_window_presenter); }
 BENCHMARK(BM_StepPeriodInWindow)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);
 #endif
 
 void BM_StepPeriodOnTerminal(benchmark::State& state)
 {
-    step_period(state, []() -> std::unique_ptr<pc::Host> {
-        return ::isatty(STDOUT_FILENO) != 0 ? pc::make_terminal_host() : nullptr;
+    step_period(state, []() -> std::unique_ptr<pc::Presenter> {
+        return ::isatty(STDOUT_FILENO) != 0 ? pc::make_terminal_presenter() : nullptr;
     });
 }
 BENCHMARK(BM_StepPeriodOnTerminal)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);

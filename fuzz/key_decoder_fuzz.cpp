@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "pc/present/terminal/key_decoder.h"
+#include "pc/presenter/terminal/key_decoder.h"
 #include "pc/text/cp932.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "machine/vga.h"
 
 #include "machine/cpu.h"
-#include "machine/vga_ports.h"
+#include "ibm/vga_registers.h"
 
 void vga_write_gc(uint8_t index, uint8_t value)
 {
@@ -20,7 +20,7 @@ uint8_t vga_read_palette_register(uint8_t index)
     port_write_byte(VGA_ATTRIBUTE_INDEX, index);  // bit 5 clear: palette off the screen
     uint8_t entry = port_read_byte(VGA_ATTRIBUTE_READ);
     port_read_byte(VGA_INPUT_STATUS_1);
-    port_write_byte(VGA_ATTRIBUTE_INDEX, VGA_ATTRIBUTE_PALETTE_ON);
+    port_write_byte(VGA_ATTRIBUTE_INDEX, AC_PALETTE_ADDRESS_SOURCE);
     enable_interrupts();
     return entry;
 }

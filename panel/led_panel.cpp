@@ -2,6 +2,7 @@
 
 #include "app/column_delay.h"
 #include "glyphs/glyph_table.h"
+#include "ibm/vga_registers.h"
 #include "machine/services.h"
 #include "machine/vga.h"
 
@@ -13,17 +14,6 @@ enum : uint16_t {
     ROW_BYTES = SCANLINE_BYTES * CELL_SCANLINES,       // 640: one LED row
     PANEL_ORIGIN = 160 * SCANLINE_BYTES,               // 3200h: scanline 160
     PANEL_SCANLINES = PANEL_ROWS * CELL_SCANLINES,     // 128
-};
-
-// Graphics controller and sequencer register indices.
-enum : uint8_t {
-    GC_SET_RESET = 0x00,
-    GC_ENABLE_SET_RESET = 0x01,
-    GC_DATA_ROTATE = 0x03,
-    GC_READ_MAP_SELECT = 0x04,
-    GC_GRAPHICS_MODE = 0x05,
-    GC_BIT_MASK = 0x08,
-    SEQ_MAP_MASK = 0x02,
 };
 
 enum : uint8_t {

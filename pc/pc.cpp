@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pc/bios/video_bios.h"
-#include "pc/kernel/console_output.h"
+#include "pc/console/console_output.h"
 
 namespace pc {
 
@@ -22,7 +22,7 @@ constexpr std::uint32_t VIDEO_MEMORY_LAST = 0xBFFFF;
 constexpr bool is_vga_port(std::uint16_t port) { return port >= VGA_PORT_FIRST && port <= VGA_PORT_LAST; }
 constexpr bool is_video_memory(std::uint32_t a) { return a >= VIDEO_MEMORY_FIRST && a <= VIDEO_MEMORY_LAST; }
 
-Pc* board = nullptr;
+Pc* plugged = nullptr;
 
 }  // namespace
 
@@ -30,8 +30,8 @@ Pc::Pc(Devices devices) : devices_(std::move(devices)) {}
 
 Pc::~Pc()
 {
-    if (board == this) {
-        board = nullptr;
+    if (plugged == this) {
+        plugged = nullptr;
     }
 }
 
@@ -72,7 +72,7 @@ void Pc::write_memory(std::uint32_t address, std::uint8_t value)
 
 void Pc::set_video_mode(std::uint8_t mode)
 {
-    host();
+    presenter();
     bios_set_video_mode(vga_, mode);
     video_mode_ = mode;
 }
@@ -110,7 +110,7 @@ void Pc::wait(std::uint32_t microseconds)
     }
     for (;;) {
         refresh_screen();
-        if (host_ && quit_requested()) {
+        if (presenter_ && quit_requested()) {
             exit(0);
         }
         if (clock.now() >= deadline) {
@@ -119,12 +119,12 @@ void Pc::wait(std::uint32_t microseconds)
             return;
         }
         Clock::duration until = deadline;
-        if (host_ && host_->has_screen() && vga_.display_generation() != presented_generation_) {
+        if (presenter_ && presenter_->has_screen() && vga_.display_generation() != presented_generation_) {
             until = std::min(until, next_frame_);
         }
-        if (host_) {
-            host_->wait(clock, until);
-            host_->take_keys(keys_);
+        if (presenter_) {
+            presenter_->wait(clock, until);
+            presenter_->take_keys(keys_);
         } else {
             clock.sleep_until(until);
         }
@@ -136,16 +136,16 @@ std::uint8_t Pc::direct_console_input()
     if (devices_.console) {
         devices_.console->flush();
     }
-    Host& h = host();
+    Presenter& p = presenter();
     refresh_screen();
-    h.take_keys(keys_);
+    p.take_keys(keys_);
     if (quit_requested()) {
         exit(0);
     }
     if (const auto code = keys_.next()) {
         return *code;
     }
-    return h.read_key().value_or(0);
+    return p.read_key().value_or(0);
 }
 
 void Pc::write_stdout(std::string_view bytes)
@@ -157,8 +157,8 @@ void Pc::write_stdout(std::string_view bytes)
 
 void Pc::exit(std::uint8_t code)
 {
-    if (host_) {
-        host_->restore();
+    if (presenter_) {
+        presenter_->restore();
     }
     if (devices_.console) {
         devices_.console->finish();
@@ -168,19 +168,19 @@ void Pc::exit(std::uint8_t code)
 
 void Pc::switch_off() { throw RunEnded{std::nullopt}; }
 
-bool Pc::quit_requested() const { return keys_.second_ctrl_c() || host_->quit_requested(); }
+bool Pc::quit_requested() const { return keys_.second_ctrl_c() || presenter_->quit_requested(); }
 
-Host& Pc::host()
+Presenter& Pc::presenter()
 {
-    if (!host_) {
-        host_ = devices_.attach_host();
+    if (!presenter_) {
+        presenter_ = devices_.attach_presenter();
     }
-    return *host_;
+    return *presenter_;
 }
 
 void Pc::refresh_screen()
 {
-    if (!host_ || !host_->has_screen()) {
+    if (!presenter_ || !presenter_->has_screen()) {
         return;
     }
     const std::uint64_t generation = vga_.display_generation();
@@ -191,16 +191,16 @@ void Pc::refresh_screen()
     if (presented_once_ && now < next_frame_) {
         return;
     }
-    scanout_.set_wants_rgb(host_->reads_rgb());
+    scanout_.set_wants_rgb(presenter_->reads_rgb());
     vga_.scanout(scanout_);
-    host_->present(scanout_.frame());
+    presenter_->present(scanout_.frame());
     presented_once_ = true;
     presented_generation_ = generation;
-    next_frame_ = now + host_->frame_interval();
+    next_frame_ = now + presenter_->frame_interval();
 }
 
-Pc& motherboard() { return *board; }
+Pc& plugged_in() { return *plugged; }
 
-void plug_in(Pc* b) { board = b; }
+void plug_in(Pc* pc) { plugged = pc; }
 
 }  // namespace pc

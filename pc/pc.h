@@ -2,10 +2,10 @@
 // processor's port and memory bus and interrupt flag, and one entry per BIOS
 // and DOS service.  Nothing here knows what program runs on it.
 //
-// The PC drives its host (window, terminal or nothing) from the services a
+// The PC drives its presenter (window, terminal or nothing) from the services a
 // program calls anyway: the BIOS wait and the console poll present a new
 // scanout when the VGA changed, no more often than the monitor refreshes,
-// and spend their pause waiting on host events, so that a window keeps
+// and spend their pause waiting on presenter events, so that a window keeps
 // redrawing and answering its close button during a long pause.  The keys
 // typed enter the PC's key buffer after every such wait and at every poll,
 // so that a second Ctrl+C ends a program however long it pauses.
@@ -17,9 +17,9 @@
 #include <optional>
 #include <string_view>
 
-#include "pc/clock.h"
-#include "pc/host/host.h"
-#include "pc/host/key_buffer.h"
+#include "pc/clock/clock.h"
+#include "pc/presenter/presenter.h"
+#include "pc/keyboard/key_buffer.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
@@ -40,7 +40,7 @@ public:
         ConsoleOutput* console = nullptr;  // standard output
         // Called at the first video mode set or key poll, so that a program
         // that only prints touches no screen.
-        std::function<std::unique_ptr<Host>()> attach_host;
+        std::function<std::unique_ptr<Presenter>()> attach_presenter;
     };
 
     // How a run of the program ends: thrown by exit() and switch_off()
@@ -81,7 +81,7 @@ public:
     std::uint8_t direct_console_input();
     // INT 21h AH=40h to handle 1: the bytes as they are.
     void write_stdout(std::string_view bytes);
-    // INT 21h AH=4Ch: the host given back, the console's output written,
+    // INT 21h AH=4Ch: the presenter given back, the console's output written,
     // and the run over.
     [[noreturn]] void exit(std::uint8_t code);
     // Ends the run where the program is, for a front end that has what it
@@ -92,15 +92,15 @@ public:
     Clock& clock() { return *devices_.clock; }
 
 private:
-    Host& host();
+    Presenter& presenter();
     void refresh_screen();
-    // A second Ctrl+C, or the host's own way to end the program at once.
+    // A second Ctrl+C, or the presenter's own way to end the program at once.
     bool quit_requested() const;
 
     Devices devices_;
     std::function<void(std::uint32_t)> wait_watcher_;
     Vga vga_;
-    std::unique_ptr<Host> host_;
+    std::unique_ptr<Presenter> presenter_;
     KeyBuffer keys_;
     Scanout scanout_;
     std::uint64_t presented_generation_ = 0;
@@ -114,8 +114,8 @@ private:
     std::uint8_t video_mode_ = 0x03;
 };
 
-// The machine the program's wrappers talk to: the one board plugged in.
-Pc& motherboard();
-void plug_in(Pc* board);
+// The PC the program's wrappers talk to: the one plugged in.
+Pc& plugged_in();
+void plug_in(Pc* pc);
 
 }  // namespace pc

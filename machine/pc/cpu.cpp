@@ -12,18 +12,18 @@ constexpr std::uint32_t VIDEO_SEGMENT_BASE = 0xA000u << 4;
 
 }  // namespace
 
-uint8_t port_read_byte(uint16_t port) { return pc::motherboard().in(port); }
-void port_write_byte(uint16_t port, uint8_t value) { pc::motherboard().out(port, value); }
-void port_write_word(uint16_t port, uint16_t value) { pc::motherboard().out_word(port, value); }
-void disable_interrupts() { pc::motherboard().disable_interrupts(); }
-void enable_interrupts() { pc::motherboard().enable_interrupts(); }
+uint8_t port_read_byte(uint16_t port) { return pc::plugged_in().in(port); }
+void port_write_byte(uint16_t port, uint8_t value) { pc::plugged_in().out(port, value); }
+void port_write_word(uint16_t port, uint16_t value) { pc::plugged_in().out_word(port, value); }
+void disable_interrupts() { pc::plugged_in().disable_interrupts(); }
+void enable_interrupts() { pc::plugged_in().enable_interrupts(); }
 
 uint8_t vga_read_byte(uint16_t offset)
 {
-    return pc::motherboard().read_memory(VIDEO_SEGMENT_BASE + offset);
+    return pc::plugged_in().read_memory(VIDEO_SEGMENT_BASE + offset);
 }
 
 void vga_write_byte(uint16_t offset, uint8_t value)
 {
-    pc::motherboard().write_memory(VIDEO_SEGMENT_BASE + offset, value);
+    pc::plugged_in().write_memory(VIDEO_SEGMENT_BASE + offset, value);
 }

@@ -6,16 +6,16 @@
 
 #include "pc/pc.h"
 
-void set_video_mode(uint8_t mode) { pc::motherboard().set_video_mode(mode); }
+void set_video_mode(uint8_t mode) { pc::plugged_in().set_video_mode(mode); }
 
 void read_font_pattern(uint16_t code, uint8_t width, uint8_t height, uint8_t* destination)
 {
-    pc::motherboard().read_font_pattern(code, width, height, destination);
+    pc::plugged_in().read_font_pattern(code, width, height, destination);
 }
 
-void wait_microseconds(uint32_t count) { pc::motherboard().wait(count); }
+void wait_microseconds(uint32_t count) { pc::plugged_in().wait(count); }
 
-uint8_t poll_keyboard() { return pc::motherboard().direct_console_input(); }
+uint8_t poll_keyboard() { return pc::plugged_in().direct_console_input(); }
 
 // What a DOS C runtime's text-mode stdout does: each LF goes out as CR LF.
 void print_text(const char* line)
@@ -24,13 +24,13 @@ void print_text(const char* line)
     while (!rest.empty()) {
         std::size_t lf = rest.find('\n');
         if (lf == std::string_view::npos) {
-            pc::motherboard().write_stdout(rest);
+            pc::plugged_in().write_stdout(rest);
             return;
         }
-        pc::motherboard().write_stdout(rest.substr(0, lf));
-        pc::motherboard().write_stdout("\r\n");
+        pc::plugged_in().write_stdout(rest.substr(0, lf));
+        pc::plugged_in().write_stdout("\r\n");
         rest.remove_prefix(lf + 1);
     }
 }
 
-void exit_program(uint8_t code) { pc::motherboard().exit(code); }
+void exit_program(uint8_t code) { pc::plugged_in().exit(code); }

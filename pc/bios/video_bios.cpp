@@ -10,11 +10,10 @@
 #include <array>
 #include <utility>
 
-#include "pc/vga/vga_registers.h"
+#include "ibm/vga_registers.h"
 
 namespace pc {
 
-using namespace vga_reg;
 
 namespace {
 
@@ -66,7 +65,7 @@ struct GraphicsTable {
 };
 
 struct AttributeTable {
-    std::array<std::uint8_t, VGA_ATC_PALETTE_COUNT> palette;
+    std::array<std::uint8_t, AC_PALETTE_COUNT> palette;
     std::uint8_t mode_control;
     std::uint8_t overscan;
     std::uint8_t color_plane_enable;
@@ -85,7 +84,7 @@ struct ModeTable {
 
 // The EGA-compatible palette both modes start with: colors 0-5 and 7 as
 // themselves, 6 as brown (14h), 8-15 as the bright set (38h-3Fh).
-constexpr std::array<std::uint8_t, VGA_ATC_PALETTE_COUNT> EGA_PALETTE = {
+constexpr std::array<std::uint8_t, AC_PALETTE_COUNT> EGA_PALETTE = {
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 // 80 x 25 color text: 720 x 400 at 28.322 MHz, 9-dot characters 16 lines
@@ -163,13 +162,13 @@ public:
         out(index_port, index);
         out(static_cast<std::uint16_t>(index_port + 1), value);
     }
-    void sequencer(std::uint8_t index, std::uint8_t value) { indexed(VGA_SEQ_I, index, value); }
-    void graphics(std::uint8_t index, std::uint8_t value) { indexed(VGA_GFX_I, index, value); }
-    void crtc(std::uint8_t index, std::uint8_t value) { indexed(VGA_CRT_IC, index, value); }
+    void sequencer(std::uint8_t index, std::uint8_t value) { indexed(VGA_SEQUENCER_INDEX, index, value); }
+    void graphics(std::uint8_t index, std::uint8_t value) { indexed(VGA_GC_INDEX, index, value); }
+    void crtc(std::uint8_t index, std::uint8_t value) { indexed(VGA_CRTC_INDEX, index, value); }
     void attribute(std::uint8_t index, std::uint8_t value)
     {
-        out(VGA_ATT_W, index);
-        out(VGA_ATT_W, value);
+        out(VGA_ATTRIBUTE_INDEX, index);
+        out(VGA_ATTRIBUTE_INDEX, value);
     }
     void fill(std::uint32_t address, std::uint32_t bytes, std::uint8_t even, std::uint8_t odd)
     {
@@ -185,47 +184,47 @@ private:
 
 void program_sequencer(VgaPorts& ports, const ModeTable& m)
 {
-    ports.sequencer(VGA_SEQ_RESET, SEQ_SYNCHRONOUS_RESET);
-    ports.out(VGA_MIS_W, m.misc_output);
-    ports.sequencer(VGA_SEQ_CLOCK_MODE, m.sequencer.clocking_mode);
-    ports.sequencer(VGA_SEQ_PLANE_WRITE, m.sequencer.map_mask);
-    ports.sequencer(VGA_SEQ_CHARACTER_MAP, m.sequencer.character_map_select);
-    ports.sequencer(VGA_SEQ_MEMORY_MODE, m.sequencer.memory_mode);
-    ports.sequencer(VGA_SEQ_RESET, SEQ_RUNNING);
+    ports.sequencer(SEQ_RESET, SEQ_SYNCHRONOUS_RESET);
+    ports.out(VGA_MISC_OUTPUT_WRITE, m.misc_output);
+    ports.sequencer(SEQ_CLOCKING_MODE, m.sequencer.clocking_mode);
+    ports.sequencer(SEQ_MAP_MASK, m.sequencer.map_mask);
+    ports.sequencer(SEQ_CHARACTER_MAP_SELECT, m.sequencer.character_map_select);
+    ports.sequencer(SEQ_MEMORY_MODE, m.sequencer.memory_mode);
+    ports.sequencer(SEQ_RESET, SEQ_RUNNING);
 }
 
 void program_crtc(VgaPorts& ports, const CrtcTable& c)
 {
     const std::pair<std::uint8_t, std::uint8_t> registers[] = {
-        {VGA_CRTC_H_TOTAL, c.horizontal_total},
-        {VGA_CRTC_H_DISP, c.horizontal_display_end},
-        {VGA_CRTC_H_BLANK_START, c.horizontal_blank_start},
-        {VGA_CRTC_H_BLANK_END, c.horizontal_blank_end},
-        {VGA_CRTC_H_SYNC_START, c.horizontal_retrace_start},
-        {VGA_CRTC_H_SYNC_END, c.horizontal_retrace_end},
-        {VGA_CRTC_V_TOTAL, c.vertical_total},
-        {VGA_CRTC_OVERFLOW, c.overflow},
-        {VGA_CRTC_PRESET_ROW, c.preset_row_scan},
-        {VGA_CRTC_MAX_SCAN, c.maximum_scan_line},
-        {VGA_CRTC_CURSOR_START, c.cursor_start},
-        {VGA_CRTC_CURSOR_END, c.cursor_end},
-        {VGA_CRTC_START_HI, c.start_address_high},
-        {VGA_CRTC_START_LO, c.start_address_low},
-        {VGA_CRTC_CURSOR_HI, c.cursor_location_high},
-        {VGA_CRTC_CURSOR_LO, c.cursor_location_low},
-        {VGA_CRTC_V_SYNC_START, c.vertical_retrace_start},
-        {VGA_CRTC_V_SYNC_END, c.vertical_retrace_end},
-        {VGA_CRTC_V_DISP_END, c.vertical_display_end},
-        {VGA_CRTC_OFFSET, c.offset},
-        {VGA_CRTC_UNDERLINE, c.underline_location},
-        {VGA_CRTC_V_BLANK_START, c.vertical_blank_start},
-        {VGA_CRTC_V_BLANK_END, c.vertical_blank_end},
-        {VGA_CRTC_MODE, c.mode_control},
-        {VGA_CRTC_LINE_COMPARE, c.line_compare},
+        {CRTC_HORIZONTAL_TOTAL, c.horizontal_total},
+        {CRTC_END_HORIZONTAL_DISPLAY, c.horizontal_display_end},
+        {CRTC_START_HORIZONTAL_BLANKING, c.horizontal_blank_start},
+        {CRTC_END_HORIZONTAL_BLANKING, c.horizontal_blank_end},
+        {CRTC_START_HORIZONTAL_RETRACE, c.horizontal_retrace_start},
+        {CRTC_END_HORIZONTAL_RETRACE, c.horizontal_retrace_end},
+        {CRTC_VERTICAL_TOTAL, c.vertical_total},
+        {CRTC_OVERFLOW, c.overflow},
+        {CRTC_PRESET_ROW_SCAN, c.preset_row_scan},
+        {CRTC_MAXIMUM_SCAN_LINE, c.maximum_scan_line},
+        {CRTC_CURSOR_START, c.cursor_start},
+        {CRTC_CURSOR_END, c.cursor_end},
+        {CRTC_START_ADDRESS_HIGH, c.start_address_high},
+        {CRTC_START_ADDRESS_LOW, c.start_address_low},
+        {CRTC_CURSOR_LOCATION_HIGH, c.cursor_location_high},
+        {CRTC_CURSOR_LOCATION_LOW, c.cursor_location_low},
+        {CRTC_VERTICAL_RETRACE_START, c.vertical_retrace_start},
+        {CRTC_VERTICAL_RETRACE_END, c.vertical_retrace_end},
+        {CRTC_VERTICAL_DISPLAY_END, c.vertical_display_end},
+        {CRTC_OFFSET, c.offset},
+        {CRTC_UNDERLINE_LOCATION, c.underline_location},
+        {CRTC_START_VERTICAL_BLANKING, c.vertical_blank_start},
+        {CRTC_END_VERTICAL_BLANKING, c.vertical_blank_end},
+        {CRTC_MODE_CONTROL, c.mode_control},
+        {CRTC_LINE_COMPARE, c.line_compare},
     };
     // Registers 00h-07h are locked while Vertical Retrace End bit 7 is set;
     // the table's own value of it locks them again once they are written.
-    ports.crtc(VGA_CRTC_V_SYNC_END, c.vertical_retrace_end & ~VGA_CR11_LOCK_CR0_CR7);
+    ports.crtc(CRTC_VERTICAL_RETRACE_END, c.vertical_retrace_end & ~CRTC_VERTICAL_RETRACE_END_PROTECT);
     for (const auto& [index, value] : registers) {
         ports.crtc(index, value);
     }
@@ -233,30 +232,30 @@ void program_crtc(VgaPorts& ports, const CrtcTable& c)
 
 void program_graphics(VgaPorts& ports, const GraphicsTable& g)
 {
-    ports.graphics(VGA_GFX_SR_VALUE, g.set_reset);
-    ports.graphics(VGA_GFX_SR_ENABLE, g.enable_set_reset);
-    ports.graphics(VGA_GFX_COMPARE_VALUE, g.color_compare);
-    ports.graphics(VGA_GFX_DATA_ROTATE, g.data_rotate);
-    ports.graphics(VGA_GFX_PLANE_READ, g.read_map_select);
-    ports.graphics(VGA_GFX_MODE, g.graphics_mode);
-    ports.graphics(VGA_GFX_MISC, g.miscellaneous);
-    ports.graphics(VGA_GFX_COMPARE_MASK, g.color_dont_care);
-    ports.graphics(VGA_GFX_BIT_MASK, g.bit_mask);
+    ports.graphics(GC_SET_RESET, g.set_reset);
+    ports.graphics(GC_ENABLE_SET_RESET, g.enable_set_reset);
+    ports.graphics(GC_COLOR_COMPARE, g.color_compare);
+    ports.graphics(GC_DATA_ROTATE, g.data_rotate);
+    ports.graphics(GC_READ_MAP_SELECT, g.read_map_select);
+    ports.graphics(GC_GRAPHICS_MODE, g.graphics_mode);
+    ports.graphics(GC_MISCELLANEOUS, g.miscellaneous);
+    ports.graphics(GC_COLOR_DONT_CARE, g.color_dont_care);
+    ports.graphics(GC_BIT_MASK, g.bit_mask);
 }
 
 // Written with the index's bit 5 clear, so the palette registers accept
 // their values; the display gets the palette back at the end of the mode set.
 void program_attribute(VgaPorts& ports, const AttributeTable& a)
 {
-    ports.in(VGA_IS1_RC);
-    for (std::uint8_t index = 0; index < VGA_ATC_PALETTE_COUNT; ++index) {
-        ports.attribute(static_cast<std::uint8_t>(VGA_ATC_PALETTE0 + index), a.palette[index]);
+    ports.in(VGA_INPUT_STATUS_1);
+    for (std::uint8_t index = 0; index < AC_PALETTE_COUNT; ++index) {
+        ports.attribute(static_cast<std::uint8_t>(AC_PALETTE_0 + index), a.palette[index]);
     }
-    ports.attribute(VGA_ATC_MODE, a.mode_control);
-    ports.attribute(VGA_ATC_OVERSCAN, a.overscan);
-    ports.attribute(VGA_ATC_PLANE_ENABLE, a.color_plane_enable);
-    ports.attribute(VGA_ATC_PEL, a.pixel_panning);
-    ports.attribute(VGA_ATC_COLOR_PAGE, a.color_select);
+    ports.attribute(AC_MODE_CONTROL, a.mode_control);
+    ports.attribute(AC_OVERSCAN_COLOR, a.overscan);
+    ports.attribute(AC_COLOR_PLANE_ENABLE, a.color_plane_enable);
+    ports.attribute(AC_HORIZONTAL_PEL_PANNING, a.pixel_panning);
+    ports.attribute(AC_COLOR_SELECT, a.color_select);
 }
 
 // Entries 0-63: the EGA's 64 colors, 6-bit rgbRGB with primary bits worth
@@ -269,13 +268,13 @@ void load_dac(VgaPorts& ports)
         return static_cast<std::uint8_t>(PRIMARY * ((color >> primary_bit) & 1) +
                                          SECONDARY * ((color >> secondary_bit) & 1));
     };
-    ports.out(VGA_PEL_MSK, PEL_MASK_ALL);
-    ports.out(VGA_PEL_IW, 0);
+    ports.out(VGA_DAC_PEL_MASK, PEL_MASK_ALL);
+    ports.out(VGA_DAC_WRITE_INDEX, 0);
     for (int entry = 0; entry < DAC_ENTRIES; ++entry) {
         const bool ega = entry < EGA_COLORS;
-        ports.out(VGA_PEL_D, ega ? channel(entry, 2, 5) : 0);
-        ports.out(VGA_PEL_D, ega ? channel(entry, 1, 4) : 0);
-        ports.out(VGA_PEL_D, ega ? channel(entry, 0, 3) : 0);
+        ports.out(VGA_DAC_DATA, ega ? channel(entry, 2, 5) : 0);
+        ports.out(VGA_DAC_DATA, ega ? channel(entry, 1, 4) : 0);
+        ports.out(VGA_DAC_DATA, ega ? channel(entry, 0, 3) : 0);
     }
 }
 
@@ -283,13 +282,13 @@ void load_dac(VgaPorts& ports)
 // the text mode's odd/even addressing comes back.
 void load_font(VgaPorts& ports, const ModeTable& m, std::span<const std::uint8_t> font)
 {
-    ports.sequencer(VGA_SEQ_RESET, SEQ_SYNCHRONOUS_RESET);
-    ports.sequencer(VGA_SEQ_PLANE_WRITE, FONT_PLANE_MASK);
-    ports.sequencer(VGA_SEQ_MEMORY_MODE, FONT_MEMORY_MODE);
-    ports.sequencer(VGA_SEQ_RESET, SEQ_RUNNING);
-    ports.graphics(VGA_GFX_PLANE_READ, FONT_READ_MAP);
-    ports.graphics(VGA_GFX_MODE, FONT_GRAPHICS_MODE);
-    ports.graphics(VGA_GFX_MISC, FONT_MISCELLANEOUS);
+    ports.sequencer(SEQ_RESET, SEQ_SYNCHRONOUS_RESET);
+    ports.sequencer(SEQ_MAP_MASK, FONT_PLANE_MASK);
+    ports.sequencer(SEQ_MEMORY_MODE, FONT_MEMORY_MODE);
+    ports.sequencer(SEQ_RESET, SEQ_RUNNING);
+    ports.graphics(GC_READ_MAP_SELECT, FONT_READ_MAP);
+    ports.graphics(GC_GRAPHICS_MODE, FONT_GRAPHICS_MODE);
+    ports.graphics(GC_MISCELLANEOUS, FONT_MISCELLANEOUS);
 
     const std::size_t characters = std::min(ROM_FONT_CHARACTERS, font.size() / ROM_FONT_BYTES_PER_CHARACTER);
     for (std::uint32_t character = 0; character < ROM_FONT_CHARACTERS; ++character) {
@@ -300,13 +299,13 @@ void load_font(VgaPorts& ports, const ModeTable& m, std::span<const std::uint8_t
         }
     }
 
-    ports.sequencer(VGA_SEQ_RESET, SEQ_SYNCHRONOUS_RESET);
-    ports.sequencer(VGA_SEQ_PLANE_WRITE, m.sequencer.map_mask);
-    ports.sequencer(VGA_SEQ_MEMORY_MODE, m.sequencer.memory_mode);
-    ports.sequencer(VGA_SEQ_RESET, SEQ_RUNNING);
-    ports.graphics(VGA_GFX_PLANE_READ, m.graphics.read_map_select);
-    ports.graphics(VGA_GFX_MODE, m.graphics.graphics_mode);
-    ports.graphics(VGA_GFX_MISC, m.graphics.miscellaneous);
+    ports.sequencer(SEQ_RESET, SEQ_SYNCHRONOUS_RESET);
+    ports.sequencer(SEQ_MAP_MASK, m.sequencer.map_mask);
+    ports.sequencer(SEQ_MEMORY_MODE, m.sequencer.memory_mode);
+    ports.sequencer(SEQ_RESET, SEQ_RUNNING);
+    ports.graphics(GC_READ_MAP_SELECT, m.graphics.read_map_select);
+    ports.graphics(GC_GRAPHICS_MODE, m.graphics.graphics_mode);
+    ports.graphics(GC_MISCELLANEOUS, m.graphics.miscellaneous);
 }
 
 const ModeTable* find_mode(std::uint8_t mode)
@@ -343,9 +342,9 @@ void bios_set_video_mode(Vga& vga, std::uint8_t mode, std::span<const std::uint8
 
     // Palette back to the display, and the flip-flop left at index for the
     // next program.
-    ports.in(VGA_IS1_RC);
-    ports.out(VGA_ATT_W, VGA_AR_ENABLE_DISPLAY);
-    ports.in(VGA_IS1_RC);
+    ports.in(VGA_INPUT_STATUS_1);
+    ports.out(VGA_ATTRIBUTE_INDEX, AC_PALETTE_ADDRESS_SOURCE);
+    ports.in(VGA_INPUT_STATUS_1);
 }
 
 }  // namespace pc

@@ -22,7 +22,7 @@
 #include "pc/dosv/bitmap_face.h"
 #include "pc/dosv/cell_pattern.h"
 #include "pc/dosv/font_packages.h"
-#include "pc/dosv/shift_jis.h"
+#include "pc/text/shift_jis.h"
 #include "pc/dosv/unifont_hex.h"
 #include "pc/text/cp932.h"
 

@@ -4,13 +4,13 @@
 
 namespace pc {
 
-std::optional<std::uint8_t> run_program(Pc& board, CommandLine command_line)
+std::optional<std::uint8_t> run_program(Pc& pc, CommandLine command_line)
 {
     load_program();
-    plug_in(&board);
+    plug_in(&pc);
     try {
         // A C program's main returning is its exit with that status.
-        board.exit(static_cast<std::uint8_t>(program_main(command_line.argc(), command_line.argv())));
+        pc.exit(static_cast<std::uint8_t>(program_main(command_line.argc(), command_line.argv())));
     } catch (const Pc::RunEnded& end) {
         return end.status;
     }

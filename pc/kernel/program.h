@@ -18,10 +18,10 @@ namespace pc {
 // sections of its own (cmake/ProgramImage.cmake).
 void load_program();
 
-// Gives the program a fresh load, plugs board in and calls its main with
+// Gives the program a fresh load, plugs pc in and calls its main with
 // command_line.  Returns the exit status once the program ends through
 // DOS's exit or returns from main; nothing when the PC was switched off
 // (Pc::switch_off) before it ended.
-std::optional<std::uint8_t> run_program(Pc& board, CommandLine command_line);
+std::optional<std::uint8_t> run_program(Pc& pc, CommandLine command_line);
 
 }  // namespace pc

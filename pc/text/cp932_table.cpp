@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pc/dosv/shift_jis.h"
+#include "pc/text/shift_jis.h"
 #include "pc/text/geta_mark.h"
 
 namespace pc::text {

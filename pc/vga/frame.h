@@ -23,14 +23,14 @@ struct Frame {
     // The RGB each color number shows: rgb[i] is palette[colors[i]].
     std::array<std::uint32_t, 16> palette{};
 
-    // Whether rgb is to be filled in graphics modes: a host that works on
+    // Whether rgb is to be filled in graphics modes: a presenter that works on
     // the color numbers and the palette says no, and the scanout then
     // neither writes nor keeps it.  Text modes fill it always.
     bool wants_rgb = true;
 
     // The groups of eight pixels (pixels 8g to 8g + 7 of line y, numbered
     // y * (width / 8) + g) that changed in the last scanout, in order, so
-    // that a host looks at those alone; groups_known is false where the
+    // that a presenter looks at those alone; groups_known is false where the
     // scanout does not tell (text modes).
     bool groups_known = false;
     std::vector<std::uint32_t> changed_groups;

@@ -61,7 +61,7 @@ public:
     // by comparing with it.
     void scanout(Frame& frame) const;
     // The same into the scanout's frame, where what the scanout remembers of
-    // its last one lets unchanged memory be passed over: what a host that
+    // its last one lets unchanged memory be passed over: what a presenter that
     // shows every change uses.
     void scanout(Scanout& scanout) const;
 

@@ -4,11 +4,10 @@
 // Color Select.
 #include "pc/vga/vga.h"
 
-#include "pc/vga/vga_registers.h"
+#include "ibm/vga_registers.h"
 
 namespace pc {
 
-using namespace vga_reg;
 using vga_detail::bit_if;
 
 namespace {
@@ -25,26 +24,26 @@ constexpr int P76_SHIFT = 6;
 
 std::uint8_t Vga::read_attribute(std::uint16_t port) const
 {
-    if (port == VGA_ATT_W) {
-        return static_cast<std::uint8_t>(atc_.index | bit_if(atc_.palette_to_display, VGA_AR_ENABLE_DISPLAY));
+    if (port == VGA_ATTRIBUTE_INDEX) {
+        return static_cast<std::uint8_t>(atc_.index | bit_if(atc_.palette_to_display, AC_PALETTE_ADDRESS_SOURCE));
     }
-    if (atc_.index < VGA_ATC_PALETTE_COUNT) {
+    if (atc_.index < AC_PALETTE_COUNT) {
         return atc_.palette[atc_.index];
     }
     switch (atc_.index) {
-    case VGA_ATC_MODE:
-        return bit_if(atc_.graphics, VGA_AR10_GRAPHICS) | bit_if(atc_.monochrome, VGA_AR10_MONO) |
-               bit_if(atc_.line_graphics, VGA_AR10_LINE_GRAPHICS) | bit_if(atc_.blink, VGA_AR10_BLINK) |
-               bit_if(atc_.panning_compat, VGA_AR10_PAN_COMPAT) | bit_if(atc_.pixel_8bit, VGA_AR10_PIXEL_8BIT) |
-               bit_if(atc_.p54_select, VGA_AR10_P54_SELECT);
-    case VGA_ATC_OVERSCAN:
+    case AC_MODE_CONTROL:
+        return bit_if(atc_.graphics, AC_MODE_GRAPHICS) | bit_if(atc_.monochrome, AC_MODE_MONO_EMULATION) |
+               bit_if(atc_.line_graphics, AC_MODE_LINE_GRAPHICS) | bit_if(atc_.blink, AC_MODE_BLINK) |
+               bit_if(atc_.panning_compat, AC_MODE_PEL_PANNING_COMPATIBILITY) | bit_if(atc_.pixel_8bit, AC_MODE_PEL_WIDTH) |
+               bit_if(atc_.p54_select, AC_MODE_P54_SELECT);
+    case AC_OVERSCAN_COLOR:
         return atc_.overscan;
-    case VGA_ATC_PLANE_ENABLE:
+    case AC_COLOR_PLANE_ENABLE:
         return static_cast<std::uint8_t>(atc_.color_plane_enable |
-                                         (atc_.video_status_mux << VGA_AR12_STATUS_MUX_SHIFT));
-    case VGA_ATC_PEL:
+                                         (atc_.video_status_mux << AC_COLOR_PLANE_VIDEO_STATUS_MUX_SHIFT));
+    case AC_HORIZONTAL_PEL_PANNING:
         return atc_.pixel_panning;
-    case VGA_ATC_COLOR_PAGE:
+    case AC_COLOR_SELECT:
         return atc_.color_select;
     default:
         return 0;
@@ -54,45 +53,45 @@ std::uint8_t Vga::read_attribute(std::uint16_t port) const
 void Vga::write_attribute(std::uint8_t value)
 {
     if (atc_.flip_flop == FlipFlop::index) {
-        const bool to_display = value & VGA_AR_ENABLE_DISPLAY;
+        const bool to_display = value & AC_PALETTE_ADDRESS_SOURCE;
         generation_ += to_display != atc_.palette_to_display;
-        atc_.index = value & VGA_AR_INDEX;
+        atc_.index = value & AC_ADDRESS;
         atc_.palette_to_display = to_display;
         atc_.flip_flop = FlipFlop::data;
         return;
     }
     atc_.flip_flop = FlipFlop::index;
-    if (atc_.index < VGA_ATC_PALETTE_COUNT) {
+    if (atc_.index < AC_PALETTE_COUNT) {
         // While the palette feeds the display its registers cannot be
         // written; the IBM VGA drops the write.
         if (!atc_.palette_to_display) {
-            atc_.palette[atc_.index] = value & VGA_AR_PALETTE_VALUE;
+            atc_.palette[atc_.index] = value & AC_PALETTE_VALUE;
             ++generation_;
         }
         return;
     }
     switch (atc_.index) {
-    case VGA_ATC_MODE:
-        atc_.graphics = value & VGA_AR10_GRAPHICS;
-        atc_.monochrome = value & VGA_AR10_MONO;
-        atc_.line_graphics = value & VGA_AR10_LINE_GRAPHICS;
-        atc_.blink = value & VGA_AR10_BLINK;
-        atc_.panning_compat = value & VGA_AR10_PAN_COMPAT;
-        atc_.pixel_8bit = value & VGA_AR10_PIXEL_8BIT;
-        atc_.p54_select = value & VGA_AR10_P54_SELECT;
+    case AC_MODE_CONTROL:
+        atc_.graphics = value & AC_MODE_GRAPHICS;
+        atc_.monochrome = value & AC_MODE_MONO_EMULATION;
+        atc_.line_graphics = value & AC_MODE_LINE_GRAPHICS;
+        atc_.blink = value & AC_MODE_BLINK;
+        atc_.panning_compat = value & AC_MODE_PEL_PANNING_COMPATIBILITY;
+        atc_.pixel_8bit = value & AC_MODE_PEL_WIDTH;
+        atc_.p54_select = value & AC_MODE_P54_SELECT;
         break;
-    case VGA_ATC_OVERSCAN:
+    case AC_OVERSCAN_COLOR:
         atc_.overscan = value;
         break;
-    case VGA_ATC_PLANE_ENABLE:
-        atc_.color_plane_enable = value & VGA_AR12_PLANES;
-        atc_.video_status_mux = (value & VGA_AR12_STATUS_MUX) >> VGA_AR12_STATUS_MUX_SHIFT;
+    case AC_COLOR_PLANE_ENABLE:
+        atc_.color_plane_enable = value & AC_COLOR_PLANE_ENABLE_PLANES;
+        atc_.video_status_mux = (value & AC_COLOR_PLANE_VIDEO_STATUS_MUX) >> AC_COLOR_PLANE_VIDEO_STATUS_MUX_SHIFT;
         break;
-    case VGA_ATC_PEL:
-        atc_.pixel_panning = value & VGA_AR13_PANNING;
+    case AC_HORIZONTAL_PEL_PANNING:
+        atc_.pixel_panning = value & AC_HORIZONTAL_PEL_PANNING_COUNT;
         break;
-    case VGA_ATC_COLOR_PAGE:
-        atc_.color_select = value & VGA_AR14_COLOR_SELECT;
+    case AC_COLOR_SELECT:
+        atc_.color_select = value & AC_COLOR_SELECT_BITS;
         break;
     default:
         return;

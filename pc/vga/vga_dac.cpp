@@ -3,11 +3,10 @@
 // and the PEL mask that every DAC index of the picture goes through.
 #include "pc/vga/vga.h"
 
-#include "pc/vga/vga_registers.h"
+#include "ibm/vga_registers.h"
 
 namespace pc {
 
-using namespace vga_reg;
 
 namespace {
 
@@ -23,11 +22,11 @@ constexpr std::uint32_t scale_6_to_8_bits(std::uint8_t value) { return (value * 
 std::uint8_t Vga::read_dac(std::uint16_t port)
 {
     switch (port) {
-    case VGA_PEL_MSK:
+    case VGA_DAC_PEL_MASK:
         return dac_.pel_mask;
-    case VGA_PEL_IR:
+    case VGA_DAC_READ_INDEX:
         return dac_.state == DacState::reading ? DAC_STATE_READING : DAC_STATE_WRITING;
-    case VGA_PEL_IW:
+    case VGA_DAC_WRITE_INDEX:
         return dac_.write_index;
     default:
         break;
@@ -46,16 +45,16 @@ std::uint8_t Vga::read_dac(std::uint16_t port)
 void Vga::write_dac(std::uint16_t port, std::uint8_t value)
 {
     switch (port) {
-    case VGA_PEL_MSK:
+    case VGA_DAC_PEL_MASK:
         generation_ += dac_.pel_mask != value;
         dac_.pel_mask = value;
         return;
-    case VGA_PEL_IR:
+    case VGA_DAC_READ_INDEX:
         dac_.read_index = value;
         dac_.read_component = 0;
         dac_.state = DacState::reading;
         return;
-    case VGA_PEL_IW:
+    case VGA_DAC_WRITE_INDEX:
         dac_.write_index = value;
         dac_.write_component = 0;
         dac_.state = DacState::writing;

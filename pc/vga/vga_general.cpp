@@ -3,31 +3,30 @@
 // (3DAh), which tells where the beam is.
 #include "pc/vga/vga.h"
 
-#include "pc/vga/vga_registers.h"
+#include "ibm/vga_registers.h"
 
 namespace pc {
 
-using namespace vga_reg;
 using vga_detail::bit_if;
 
 std::uint8_t Vga::read_misc_output() const
 {
-    return static_cast<std::uint8_t>(bit_if(misc_.color_addressing, VGA_MIS_COLOR) |
-                                     bit_if(misc_.ram_enabled, VGA_MIS_ENB_MEM_ACCESS) |
-                                     (misc_.clock_select << VGA_MIS_CLOCK_SHIFT) |
-                                     bit_if(misc_.high_page, VGA_MIS_HIGH_PAGE) |
-                                     bit_if(misc_.hsync_negative, VGA_MIS_HSYNC_NEG) |
-                                     bit_if(misc_.vsync_negative, VGA_MIS_VSYNC_NEG));
+    return static_cast<std::uint8_t>(bit_if(misc_.color_addressing, MISC_OUTPUT_IO_ADDRESS_SELECT) |
+                                     bit_if(misc_.ram_enabled, MISC_OUTPUT_ENABLE_RAM) |
+                                     (misc_.clock_select << MISC_OUTPUT_CLOCK_SHIFT) |
+                                     bit_if(misc_.high_page, MISC_OUTPUT_PAGE_BIT) |
+                                     bit_if(misc_.hsync_negative, MISC_OUTPUT_HSYNC_POLARITY) |
+                                     bit_if(misc_.vsync_negative, MISC_OUTPUT_VSYNC_POLARITY));
 }
 
 void Vga::write_misc_output(std::uint8_t value)
 {
-    misc_.color_addressing = value & VGA_MIS_COLOR;
-    misc_.ram_enabled = value & VGA_MIS_ENB_MEM_ACCESS;
-    misc_.clock_select = (value & VGA_MIS_CLOCK_SELECT) >> VGA_MIS_CLOCK_SHIFT;
-    misc_.high_page = value & VGA_MIS_HIGH_PAGE;
-    misc_.hsync_negative = value & VGA_MIS_HSYNC_NEG;
-    misc_.vsync_negative = value & VGA_MIS_VSYNC_NEG;
+    misc_.color_addressing = value & MISC_OUTPUT_IO_ADDRESS_SELECT;
+    misc_.ram_enabled = value & MISC_OUTPUT_ENABLE_RAM;
+    misc_.clock_select = (value & MISC_OUTPUT_CLOCK_SELECT) >> MISC_OUTPUT_CLOCK_SHIFT;
+    misc_.high_page = value & MISC_OUTPUT_PAGE_BIT;
+    misc_.hsync_negative = value & MISC_OUTPUT_HSYNC_POLARITY;
+    misc_.vsync_negative = value & MISC_OUTPUT_VSYNC_POLARITY;
     derive_timing();
 }
 
@@ -40,10 +39,10 @@ std::uint8_t Vga::read_input_status_1()
     const BeamPosition beam = beam_position();
     std::uint8_t status = 0;
     if (beam.line >= timing_.lines_visible || beam.char_clock >= timing_.char_clocks_visible) {
-        status |= VGA_IS1_DISPLAY_DISABLED;
+        status |= INPUT_STATUS_1_DISPLAY_DISABLED;
     }
     if (beam.line >= timing_.retrace_start_line && beam.line < timing_.retrace_end_line) {
-        status |= VGA_IS1_VERTICAL_RETRACE;
+        status |= INPUT_STATUS_1_VERTICAL_RETRACE;
     }
     return status;
 }

@@ -4,11 +4,10 @@
 
 #include <atomic>
 
-#include "pc/vga/vga_registers.h"
+#include "ibm/vga_registers.h"
 
 namespace pc {
 
-using namespace vga_reg;
 
 namespace {
 
@@ -29,26 +28,26 @@ Vga::Vga()
 std::uint8_t Vga::read_port(std::uint16_t port)
 {
     switch (port) {
-    case VGA_ATT_W:
-    case VGA_ATT_R:
+    case VGA_ATTRIBUTE_INDEX:
+    case VGA_ATTRIBUTE_READ:
         return read_attribute(port);
-    case VGA_MIS_R:
+    case VGA_MISC_OUTPUT_READ:
         return read_misc_output();
-    case VGA_SEQ_I:
-    case VGA_SEQ_D:
+    case VGA_SEQUENCER_INDEX:
+    case VGA_SEQUENCER_DATA:
         return read_sequencer(port);
-    case VGA_PEL_MSK:
-    case VGA_PEL_IR:
-    case VGA_PEL_IW:
-    case VGA_PEL_D:
+    case VGA_DAC_PEL_MASK:
+    case VGA_DAC_READ_INDEX:
+    case VGA_DAC_WRITE_INDEX:
+    case VGA_DAC_DATA:
         return read_dac(port);
-    case VGA_GFX_I:
-    case VGA_GFX_D:
+    case VGA_GC_INDEX:
+    case VGA_GC_DATA:
         return read_graphics(port);
-    case VGA_CRT_IC:
-    case VGA_CRT_DC:
+    case VGA_CRTC_INDEX:
+    case VGA_CRTC_DATA:
         return read_crtc(port);
-    case VGA_IS1_RC:
+    case VGA_INPUT_STATUS_1:
         return read_input_status_1();
     default:
         return OPEN_BUS;
@@ -58,28 +57,28 @@ std::uint8_t Vga::read_port(std::uint16_t port)
 void Vga::write_port(std::uint16_t port, std::uint8_t value)
 {
     switch (port) {
-    case VGA_ATT_W:
+    case VGA_ATTRIBUTE_INDEX:
         write_attribute(value);
         break;
-    case VGA_MIS_W:
+    case VGA_MISC_OUTPUT_WRITE:
         write_misc_output(value);
         break;
-    case VGA_SEQ_I:
-    case VGA_SEQ_D:
+    case VGA_SEQUENCER_INDEX:
+    case VGA_SEQUENCER_DATA:
         write_sequencer(port, value);
         break;
-    case VGA_PEL_MSK:
-    case VGA_PEL_IR:
-    case VGA_PEL_IW:
-    case VGA_PEL_D:
+    case VGA_DAC_PEL_MASK:
+    case VGA_DAC_READ_INDEX:
+    case VGA_DAC_WRITE_INDEX:
+    case VGA_DAC_DATA:
         write_dac(port, value);
         break;
-    case VGA_GFX_I:
-    case VGA_GFX_D:
+    case VGA_GC_INDEX:
+    case VGA_GC_DATA:
         write_graphics(port, value);
         break;
-    case VGA_CRT_IC:
-    case VGA_CRT_DC:
+    case VGA_CRTC_INDEX:
+    case VGA_CRTC_DATA:
         write_crtc(port, value);
         break;
     default:

@@ -7,11 +7,10 @@
 // 800 dots x 525 lines at 25.175 MHz, 59.94 frames a second.
 #include "pc/vga/vga.h"
 
-#include "pc/vga/vga_registers.h"
+#include "ibm/vga_registers.h"
 
 namespace pc {
 
-using namespace vga_reg;
 
 namespace {
 
@@ -48,20 +47,20 @@ void Vga::set_time(std::chrono::nanoseconds since_power_on)
 void Vga::derive_timing()
 {
     const auto& r = crtc_.registers;
-    const std::uint8_t overflow = r[VGA_CRTC_OVERFLOW];
+    const std::uint8_t overflow = r[CRTC_OVERFLOW];
     const auto ten_bits = [overflow](std::uint8_t low, std::uint8_t bit8, std::uint8_t bit9) {
         return low | ((overflow & bit8) ? LINE_BIT_8 : 0) | ((overflow & bit9) ? LINE_BIT_9 : 0);
     };
-    timing_.char_clocks_total = r[VGA_CRTC_H_TOTAL] + H_TOTAL_EXTRA_CHAR_CLOCKS;
-    timing_.char_clocks_visible = r[VGA_CRTC_H_DISP] + DISPLAY_END_EXTRA;
+    timing_.char_clocks_total = r[CRTC_HORIZONTAL_TOTAL] + H_TOTAL_EXTRA_CHAR_CLOCKS;
+    timing_.char_clocks_visible = r[CRTC_END_HORIZONTAL_DISPLAY] + DISPLAY_END_EXTRA;
     timing_.dots_per_char = seq_.eight_dot_chars ? DOTS_PER_CHAR_8 : DOTS_PER_CHAR_9;
-    timing_.lines_total = ten_bits(r[VGA_CRTC_V_TOTAL], VGA_CR07_V_TOTAL_8, VGA_CR07_V_TOTAL_9) + V_TOTAL_EXTRA_LINES;
+    timing_.lines_total = ten_bits(r[CRTC_VERTICAL_TOTAL], CRTC_OVERFLOW_VERTICAL_TOTAL_8, CRTC_OVERFLOW_VERTICAL_TOTAL_9) + V_TOTAL_EXTRA_LINES;
     timing_.lines_visible =
-        ten_bits(r[VGA_CRTC_V_DISP_END], VGA_CR07_V_DISP_END_8, VGA_CR07_V_DISP_END_9) + DISPLAY_END_EXTRA;
+        ten_bits(r[CRTC_VERTICAL_DISPLAY_END], CRTC_OVERFLOW_VERTICAL_DISPLAY_END_8, CRTC_OVERFLOW_VERTICAL_DISPLAY_END_9) + DISPLAY_END_EXTRA;
     // Vertical retrace ends at the first line after its start whose low four
     // bits equal Vertical Retrace End.
-    const int start = ten_bits(r[VGA_CRTC_V_SYNC_START], VGA_CR07_V_SYNC_START_8, VGA_CR07_V_SYNC_START_9);
-    int end = (start & ~RETRACE_END_BITS) | (r[VGA_CRTC_V_SYNC_END] & VGA_CR11_V_SYNC_END);
+    const int start = ten_bits(r[CRTC_VERTICAL_RETRACE_START], CRTC_OVERFLOW_VERTICAL_RETRACE_START_8, CRTC_OVERFLOW_VERTICAL_RETRACE_START_9);
+    int end = (start & ~RETRACE_END_BITS) | (r[CRTC_VERTICAL_RETRACE_END] & CRTC_VERTICAL_RETRACE_END_BITS);
     if (end <= start) {
         end += RETRACE_END_WRAP;
     }

@@ -22,7 +22,7 @@
 
 #include "pc/dosv/dosv_font.h"
 #include "pc/dosv/font_rom_layout.h"
-#include "pc/dosv/shift_jis.h"
+#include "pc/text/shift_jis.h"
 #include "programs/table_generator.h"
 
 namespace {

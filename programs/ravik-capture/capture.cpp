@@ -38,7 +38,7 @@ struct Plan {
 };
 
 // Decided at step 0, when the sign has loaded its text and named its pause.
-Plan plan(const Options& o, const Step& first, bool animation)
+Plan plan(const Options& o, const recorder::Step& first, bool animation)
 {
     const long pass = STEPS_PER_GLYPH * first.glyphs;
     Plan p;
@@ -62,9 +62,9 @@ Plan plan(const Options& o, const Step& first, bool animation)
         throw CaptureError("the text has no characters, so nothing scrolls");
     }
     p.frames = std::max(1L, p.steps / p.steps_per_frame);
-    if (p.last_step() > MOST_STEPS) {
+    if (p.last_step() > recorder::MOST_STEPS) {
         throw CaptureError("the last picture would be the one after step " + std::to_string(p.last_step()) +
-                           "; at most " + std::to_string(MOST_STEPS));
+                           "; at most " + std::to_string(recorder::MOST_STEPS));
     }
     if (first.glyphs == 0 && p.last_step() > 0) {
         throw CaptureError("the text has no characters, so the sign takes no steps: only --start 0 shows it");
@@ -87,14 +87,14 @@ Area crop(const Options& o, const Survey& survey, const pc::Frame& frame, bool a
     return area;
 }
 
-void capture_still(const Options& o, SignRecorder& sign, OutputFile& file)
+void capture_still(const Options& o, recorder::SignRecorder& sign, OutputFile& file)
 {
     Plan p;
     Survey survey;
     IndexedPicture picture;
     std::optional<ProgressBar> progress;
     bool taken = false;
-    sign.run([&](const Step& step) {
+    sign.run([&](const recorder::Step& step) {
         if (step.number == 0) {
             p = plan(o, step, false);
             progress.emplace(o.progress, p.start + 1);
@@ -116,7 +116,7 @@ void capture_still(const Options& o, SignRecorder& sign, OutputFile& file)
     file.commit();
 }
 
-void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
+void capture_animation(const Options& o, recorder::SignRecorder& sign, OutputFile& file)
 {
     // The file's header needs the area and the palette, which only the last
     // picture completes: a first run of the sign surveys the pictures, a
@@ -125,7 +125,7 @@ void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
     Survey survey;
     std::optional<ProgressBar> progress;
     long next_frame = 0;
-    sign.run([&](const Step& step) {
+    sign.run([&](const recorder::Step& step) {
         if (step.number == 0) {
             p = plan(o, step, true);
             progress.emplace(o.progress, 2 * (p.last_step() + 1));
@@ -151,7 +151,7 @@ void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
     IndexedPicture picture;
     FrameTiming timing(p.pause_us);
     next_frame = 0;
-    sign.run([&](const Step& step) {
+    sign.run([&](const recorder::Step& step) {
         progress->step();
         if (step.number != p.step_of(next_frame)) {
             return true;
@@ -184,7 +184,7 @@ void capture_animation(const Options& o, SignRecorder& sign, OutputFile& file)
 
 }  // namespace
 
-void run_capture(const Options& options, SignRecorder& sign, OutputFile& file)
+void run_capture(const Options& options, recorder::SignRecorder& sign, OutputFile& file)
 {
     if (options.format == Format::png) {
         capture_still(options, sign, file);

@@ -1,5 +1,7 @@
 #include "programs/ravik-capture/capture_options.h"
 
+#include "recorder/sign_recorder.h"
+
 #include <getopt.h>
 
 #include <cerrno>
@@ -106,13 +108,13 @@ Options parse_options(int argc, char* argv[])
             }
             break;
         case 's':
-            o.start = number("--start", optarg, 0, MOST_STEPS);
+            o.start = number("--start", optarg, 0, recorder::MOST_STEPS);
             break;
         case 'n':
-            o.steps = number("--steps", optarg, 1, MOST_STEPS);
+            o.steps = number("--steps", optarg, 1, recorder::MOST_STEPS);
             break;
         case 'N':
-            o.frames = number("--frames", optarg, 1, MOST_STEPS);
+            o.frames = number("--frames", optarg, 1, recorder::MOST_STEPS);
             break;
         case 'x':
             o.scale = static_cast<int>(number("--scale", optarg, 1, LONGEST_SIDE));

@@ -16,8 +16,7 @@ enum class Crop { screen, panel };
 // The output file that is standard output.
 inline constexpr char STANDARD_OUTPUT[] = "-";
 
-// The most steps a capture runs, the most pixels a side of its picture.
-constexpr long MOST_STEPS = 1'000'000;
+// The most pixels a side of a picture.
 constexpr int LONGEST_SIDE = 8192;
 
 struct Options {

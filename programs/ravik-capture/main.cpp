@@ -18,7 +18,7 @@
 #include "programs/ravik-capture/capture.h"
 #include "programs/ravik-capture/capture_options.h"
 #include "programs/ravik-capture/output_file.h"
-#include "programs/ravik-capture/sign_recorder.h"
+#include "recorder/sign_recorder.h"
 #include "ravik_version.h"
 
 namespace {
@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
         pc::DosvFont font(pc::find_font_files());
         std::vector<std::string> words{"ravik"};
         words.insert(words.end(), options.sign_arguments.begin(), options.sign_arguments.end());
-        capture::SignRecorder sign(
+        recorder::SignRecorder sign(
             [&font](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
                 return font.read_pattern(code, width, height, destination);
             },

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/present/nearest_scale.h"
+#include "pc/presenter/nearest_scale.h"
 #include "programs/ravik-capture/picture.h"
 
 namespace capture {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "pc/host/fatal_signals.h"
+#include "pc/presenter/fatal_signals.h"
 #include "programs/ravik-capture/descriptor.h"
 
 namespace capture {

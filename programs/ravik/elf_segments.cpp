@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-namespace pc {
+namespace ravik {
 
 namespace {
 
@@ -105,4 +105,4 @@ std::optional<std::string> cut_short(const std::filesystem::path& path)
     return std::nullopt;
 }
 
-}  // namespace pc
+}  // namespace ravik

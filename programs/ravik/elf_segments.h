@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace pc {
+namespace ravik {
 
 // In a few words, how the file at path is cut short: a segment or the table
 // of them reaches past its end.  Nothing when all of them lie in the file,
@@ -18,4 +18,4 @@ namespace pc {
 // process's class: dlopen refuses those by itself, with a message of its own.
 std::optional<std::string> cut_short(const std::filesystem::path& path);
 
-}  // namespace pc
+}  // namespace ravik

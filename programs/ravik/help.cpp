@@ -4,7 +4,7 @@
 
 #include "ravik_version.h"
 
-namespace pc {
+namespace ravik {
 
 namespace {
 
@@ -69,4 +69,4 @@ const char* linux_help() { return HELP; }
 
 const char* version_text() { return "ravik " RAVIK_VERSION "\n"; }
 
-}  // namespace pc
+}  // namespace ravik

@@ -2,7 +2,7 @@
 // --version as the only argument, before any DOS program runs.
 #pragma once
 
-namespace pc {
+namespace ravik {
 
 enum class StartupQuestion {
     none,     // the command line is the program's
@@ -18,4 +18,4 @@ const char* linux_help();
 
 const char* version_text();
 
-}  // namespace pc
+}  // namespace ravik

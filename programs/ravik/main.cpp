@@ -18,12 +18,12 @@ void say(const char* what) { std::fprintf(stderr, "ravik: %s\n", what); }
 int main(int argc, char* argv[])
 {
     constexpr char OUT_OF_MEMORY[] = "out of memory";
-    if (!pc::keep_memory_reserve()) {
+    if (!ravik::keep_memory_reserve()) {
         say(OUT_OF_MEMORY);
         return EXIT_FAILURE;
     }
     try {
-        return pc::power_on(argc, argv);
+        return ravik::power_on(argc, argv);
     } catch (const std::bad_alloc&) {
         say(OUT_OF_MEMORY);
     } catch (const std::system_error& error) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace pc {
+namespace ravik {
 
 namespace {
 
@@ -35,4 +35,4 @@ bool keep_memory_reserve()
     return true;
 }
 
-}  // namespace pc
+}  // namespace ravik

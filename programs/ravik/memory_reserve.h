@@ -6,9 +6,9 @@
 // is thrown; later failures throw as they would without it.
 #pragma once
 
-namespace pc {
+namespace ravik {
 
 // False when not even the reserve can be had: the program cannot run.
 bool keep_memory_reserve();
 
-}  // namespace pc
+}  // namespace ravik

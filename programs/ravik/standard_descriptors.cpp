@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace pc {
+namespace ravik {
 
 void open_closed_standard_descriptors()
 {
@@ -21,4 +21,4 @@ void open_closed_standard_descriptors()
     }
 }
 
-}  // namespace pc
+}  // namespace ravik

@@ -1,7 +1,7 @@
 // Standard input, output and error as a program may rely on them.
 #pragma once
 
-namespace pc {
+namespace ravik {
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed.  A
 // program started with one of them closed would otherwise get it back from
@@ -9,4 +9,4 @@ namespace pc {
 // the picture into a font file.
 void open_closed_standard_descriptors();
 
-}  // namespace pc
+}  // namespace ravik

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.h"
+#include "pc/clock/clock.h"
 #include "pc/dosv/dosv_font.h"
-#include "pc/host/headless_host.h"
-#include "pc/kernel/console.h"
+#include "pc/presenter/headless_presenter.h"
+#include "pc/console/console.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
-#include "pc/present/terminal/terminal_host.h"
+#include "pc/presenter/terminal/terminal_presenter.h"
 #include "programs/ravik/help.h"
 #include "programs/ravik/standard_descriptors.h"
 #ifdef RAVIK_WINDOW
 #include "programs/ravik/window_module.h"
 #endif
 
-namespace pc {
+namespace ravik {
 
 namespace {
 
@@ -32,7 +32,7 @@ namespace {
 // until a signal); else from standard input, as DOS reads a redirected one,
 // and its end is a key too.  Why there is no window, where one was asked
 // for, goes to why_no_window.
-std::unique_ptr<Host> attach_host([[maybe_unused]] std::string& why_no_window)
+std::unique_ptr<pc::Presenter> attach_presenter([[maybe_unused]] std::string& why_no_window)
 {
 #ifdef RAVIK_WINDOW
     // Without a desktop to open it on, the window declines at once.
@@ -41,12 +41,12 @@ std::unique_ptr<Host> attach_host([[maybe_unused]] std::string& why_no_window)
     }
 #endif
     if (isatty(STDOUT_FILENO)) {
-        return make_terminal_host();
+        return pc::make_terminal_presenter();
     }
     if (isatty(STDIN_FILENO)) {
-        return make_terminal_keyboard_host();
+        return pc::make_terminal_keyboard_presenter();
     }
-    return std::make_unique<HeadlessHost>(STDIN_FILENO);
+    return std::make_unique<pc::HeadlessPresenter>(STDIN_FILENO);
 }
 
 // The font service's files, looked for once the program leaves its usage
@@ -57,14 +57,14 @@ class FontOnDemand {
 public:
     explicit FontOnDemand(std::string& last_words) : last_words_(last_words) {}
 
-    DosvFont& get()
+    pc::DosvFont& get()
     {
         if (!font_) {
             try {
-                font_ = std::make_unique<DosvFont>(find_font_files());
-            } catch (const FontMissing& missing) {
+                font_ = std::make_unique<pc::DosvFont>(pc::find_font_files());
+            } catch (const pc::FontMissing& missing) {
                 last_words_ = missing.what();
-                motherboard().exit(EXIT_FAILURE);
+                pc::plugged_in().exit(EXIT_FAILURE);
             }
         }
         return *font_;
@@ -72,7 +72,7 @@ public:
 
 private:
     std::string& last_words_;
-    std::unique_ptr<DosvFont> font_;
+    std::unique_ptr<pc::DosvFont> font_;
 };
 
 // The program's status once everything it wrote is out; 1 when standard
@@ -80,7 +80,7 @@ private:
 // that never arrived must not end as if it had.  The reason is said, but for
 // a reader that went away on purpose (ravik --help | head), which a program
 // killed by SIGPIPE would not have been told of either.
-int written_through(Console& console, int status)
+int written_through(pc::Console& console, int status)
 {
     console.finish();
     if (const std::error_code error = console.write_error()) {
@@ -104,42 +104,42 @@ int power_on(int argc, char* argv[])
 
     const StartupQuestion question = startup_question(argc, argv);
     // The help is read by people, in a pager or a file as well.
-    Console console(STDOUT_FILENO,
-                    question == StartupQuestion::help ? ConsoleReader::person : ConsoleReader::as_the_output_is);
+    pc::Console console(STDOUT_FILENO,
+                    question == StartupQuestion::help ? pc::ConsoleReader::person : pc::ConsoleReader::as_the_output_is);
     if (question == StartupQuestion::version) {
         console.write(version_text());
         return written_through(console, EXIT_SUCCESS);
     }
 
-    RealClock clock;
-    // Said on the way out, once the host has given the screen back.
+    pc::RealClock clock;
+    // Said on the way out, once the presenter has given the screen back.
     std::string why_no_window;
     std::string last_words;
     FontOnDemand font(last_words);
 
-    Pc board(Pc::Devices{
+    pc::Pc pc(pc::Pc::Devices{
         .clock = &clock,
         .font = [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
                                      std::uint8_t* destination) {
             try {
                 return font.get().read_pattern(code, width, height, destination);
-            } catch (const FontUnreadable& broken) {
+            } catch (const pc::FontUnreadable& broken) {
                 last_words = broken.what();
-                motherboard().exit(EXIT_FAILURE);
+                pc::plugged_in().exit(EXIT_FAILURE);
             }
         },
         .console = &console,
-        .attach_host =
+        .attach_presenter =
             [&font, &why_no_window] {
                 font.get();
-                return attach_host(why_no_window);
+                return attach_presenter(why_no_window);
             },
     });
 
     // For --help the program runs without a text, so that it prints its
     // usage text; the help for the Linux program follows it.
     const std::vector<std::string> words(argv, argv + (question == StartupQuestion::help ? 1 : argc));
-    const std::uint8_t status = run_program(board, CommandLine::from_locale(words)).value_or(EXIT_FAILURE);
+    const std::uint8_t status = pc::run_program(pc, pc::CommandLine::from_locale(words)).value_or(EXIT_FAILURE);
     if (question == StartupQuestion::help) {
         console.write(linux_help());
     }
@@ -152,4 +152,4 @@ int power_on(int argc, char* argv[])
     return written_through(console, status);
 }
 
-}  // namespace pc
+}  // namespace ravik

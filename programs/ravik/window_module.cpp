@@ -5,33 +5,33 @@
 #include <filesystem>
 #include <system_error>
 
-#include "pc/present/window/named_desktops.h"
+#include "pc/presenter/window/named_desktops.h"
 #include "programs/ravik/elf_segments.h"
 
-namespace pc {
+namespace ravik {
 
 namespace {
 
 constexpr char MODULE_FILE[] = "ravik-window.so";
-constexpr char ENTRY[] = "ravik_open_window_host";
+constexpr char ENTRY[] = "ravik_open_window_presenter";
 constexpr char PACKAGE[] = " (Debian package ravik-window)";
 
-// The host from the module at path, or nullptr and why; loaded tells
+// The presenter from the module at path, or nullptr and why; loaded tells
 // whether the module itself was sound, so that the fault is the desktop's.
-std::unique_ptr<Host> open_from(const std::filesystem::path& path, const NamedDesktops& desktops,
+std::unique_ptr<pc::Presenter> open_from(const std::filesystem::path& path, const pc::NamedDesktops& desktops,
                                 std::string& why_not, bool& loaded)
 {
     if (const std::optional<std::string> damage = cut_short(path)) {
         why_not = path.string() + " is " + *damage + "; reinstall it" + PACKAGE;
         return nullptr;
     }
-    // Loaded for good: the host's code lives in it.
+    // Loaded for good: the presenter's code lives in it.
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
         why_not = ::dlerror();
         return nullptr;
     }
-    using Open = Host* (*)(const NamedDesktops*, std::string*);
+    using Open = pc::Presenter* (*)(const pc::NamedDesktops*, std::string*);
     auto open = reinterpret_cast<Open>(::dlsym(module, ENTRY));
     if (open == nullptr) {
         ::dlclose(module);
@@ -39,17 +39,17 @@ std::unique_ptr<Host> open_from(const std::filesystem::path& path, const NamedDe
         return nullptr;
     }
     loaded = true;
-    return std::unique_ptr<Host>(open(&desktops, &why_not));
+    return std::unique_ptr<pc::Presenter>(open(&desktops, &why_not));
 }
 
 }  // namespace
 
-std::unique_ptr<Host> open_window_module(std::string& why_not)
+std::unique_ptr<pc::Presenter> open_window_module(std::string& why_not)
 {
-    const NamedDesktops desktops = named_desktops();
+    const pc::NamedDesktops desktops = pc::named_desktops();
     if (!desktops.any()) {
         if (desktops.any_named()) {
-            why_not = wayland_not_findable(desktops);
+            why_not = pc::wayland_not_findable(desktops);
         }
         return nullptr;
     }
@@ -70,10 +70,10 @@ std::unique_ptr<Host> open_window_module(std::string& why_not)
         // the window; one that loaded met the desktop another would meet.
         std::string why;
         bool loaded = false;
-        std::unique_ptr<Host> host = open_from(path, desktops, why, loaded);
-        if (host) {
+        std::unique_ptr<pc::Presenter> presenter = open_from(path, desktops, why, loaded);
+        if (presenter) {
             why_not.clear();
-            return host;
+            return presenter;
         }
         if (why_not.empty()) {
             why_not = why;
@@ -89,4 +89,4 @@ std::unique_ptr<Host> open_window_module(std::string& why_not)
     return nullptr;
 }
 
-}  // namespace pc
+}  // namespace ravik

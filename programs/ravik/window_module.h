@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "pc/host/host.h"
+#include "pc/presenter/presenter.h"
 
-namespace pc {
+namespace ravik {
 
-// The window host, or nullptr when there is no window to be had: no desktop
+// The window presenter, or nullptr when there is no window to be had: no desktop
 // named (neither DISPLAY nor WAYLAND_DISPLAY set), or none that can be
 // tried, no module to load, a module damaged, or no desktop answering.
 // Unless no desktop was named, why_not then says why in one line.
-std::unique_ptr<Host> open_window_module(std::string& why_not);
+std::unique_ptr<pc::Presenter> open_window_module(std::string& why_not);
 
-}  // namespace pc
+}  // namespace ravik

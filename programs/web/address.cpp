@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "programs/ravik-capture/capture_options.h"
+#include "recorder/sign_recorder.h"
 
 namespace web {
 
@@ -61,7 +61,7 @@ std::optional<long> step_count(std::string_view text)
         return std::nullopt;
     }
     const auto [end, error] = std::from_chars(text.data(), last, value);
-    if (error != std::errc{} || end != last || value > capture::MOST_STEPS) {
+    if (error != std::errc{} || end != last || value > recorder::MOST_STEPS) {
         return std::nullopt;
     }
     return value;

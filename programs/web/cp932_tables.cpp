@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/dosv/shift_jis.h"
+#include "pc/text/shift_jis.h"
 #include "pc/text/cp932_table.h"
 #include "pc/text/iconv_converter.h"
 #include "programs/table_generator.h"

@@ -8,13 +8,13 @@
 
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
-#include "pc/present/web/keyboard.h"
-#include "pc/present/web/monitor.h"
-#include "pc/present/web/page_calls.h"
-#include "pc/present/web/page_console.h"
-#include "pc/present/web/web_clock.h"
-#include "pc/present/web/web_host.h"
-#include "programs/ravik-capture/sign_recorder.h"
+#include "pc/presenter/web/keyboard.h"
+#include "pc/presenter/web/monitor.h"
+#include "pc/presenter/web/page_calls.h"
+#include "pc/presenter/web/page_console.h"
+#include "pc/presenter/web/web_clock.h"
+#include "pc/presenter/web/web_presenter.h"
+#include "recorder/sign_recorder.h"
 #include "programs/web/address.h"
 #include "programs/web/page_data.h"
 
@@ -59,35 +59,35 @@ Outcome run_live(const pc::CommandLine& command_line)
     bool attached = false;
     int glyphs = 0;
     long steps = 0;
-    pc::Pc board(pc::Pc::Devices{
+    pc::Pc pc(pc::Pc::Devices{
         .clock = &clock,
         .font = [&glyphs](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
             ++glyphs;
             return read_font(code, width, height, destination);
         },
         .console = &console,
-        .attach_host =
+        .attach_presenter =
             [&] {
                 attached = true;
                 ravik_page_steps(0);
-                return pc::web::make_web_host(monitor(), keyboard(), clock);
+                return pc::web::make_web_presenter(monitor(), keyboard(), clock);
             },
     });
     // Each pause of the sign follows a column step; a text without
     // characters only idles.
-    board.watch_waits([&](std::uint32_t) {
+    pc.watch_waits([&](std::uint32_t) {
         if (glyphs > 0) {
             ravik_page_steps(static_cast<double>(++steps));
         }
     });
-    pc::run_program(board, command_line);
+    pc::run_program(pc, command_line);
     if (!attached) {
         return Outcome::printed;
     }
     // The screen the program left, as a monitor goes on showing it.
     pc::Frame frame;
     frame.wants_rgb = false;
-    board.vga().scanout(frame);
+    pc.vga().scanout(frame);
     monitor().show_whole(frame);
     return Outcome::ended;
 }
@@ -96,8 +96,8 @@ Outcome run_live(const pc::CommandLine& command_line)
 // ravik-capture --start steps --screen writes.
 Outcome run_still(const pc::CommandLine& command_line, long target)
 {
-    capture::SignRecorder recorder(read_font, command_line);
-    recorder.run([target](const capture::Step& step) {
+    recorder::SignRecorder sign(read_font, command_line);
+    sign.run([target](const recorder::Step& step) {
         // A text without characters takes no step after the first.
         if (step.number < target && step.glyphs > 0) {
             return true;

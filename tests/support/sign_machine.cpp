@@ -10,9 +10,9 @@
 
 namespace ravik_test {
 
-class SignMachine::ScriptedHost final : public pc::Host {
+class SignMachine::ScriptedPresenter final : public pc::Presenter {
 public:
-    explicit ScriptedHost(SignMachine& m) : m_(m) {}
+    explicit ScriptedPresenter(SignMachine& m) : m_(m) {}
 
     bool has_screen() const override { return false; }
     void present(const pc::Frame&) override {}
@@ -42,7 +42,7 @@ public:
         return c;
     }
 
-    void restore() override { m_.host_restored_ = true; }
+    void restore() override { m_.presenter_restored_ = true; }
 
 private:
     SignMachine& m_;
@@ -66,9 +66,9 @@ SignMachine::SignMachine()
             return font(code, width, height, destination);
         },
         .console = console_.get(),
-        .attach_host = [this]() -> std::unique_ptr<pc::Host> {
-            ++hosts_attached_;
-            return std::make_unique<ScriptedHost>(*this);
+        .attach_presenter = [this]() -> std::unique_ptr<pc::Presenter> {
+            ++presenters_attached_;
+            return std::make_unique<ScriptedPresenter>(*this);
         },
     });
     // For the tests that call the sign's procedures themselves.

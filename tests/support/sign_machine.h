@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/clock.h"
-#include "pc/kernel/console.h"
-#include "pc/host/host.h"
+#include "pc/clock/clock.h"
+#include "pc/console/console.h"
+#include "pc/presenter/presenter.h"
 #include "pc/pc.h"
 
 namespace ravik_test {
@@ -47,20 +47,20 @@ public:
     Font font;
 
     const std::vector<std::uint16_t>& font_requests() const { return font_requests_; }
-    int hosts_attached() const { return hosts_attached_; }
-    bool host_restored() const { return host_restored_; }
+    int presenters_attached() const { return presenters_attached_; }
+    bool presenter_restored() const { return presenter_restored_; }
     std::string standard_output();
     int pauses() const { return pauses_; }
 
 private:
-    class ScriptedHost;
+    class ScriptedPresenter;
 
     pc::VirtualClock clock_;
     std::deque<ScriptedKey> keys_;
     std::function<void()> pause_observer_;
     std::vector<std::uint16_t> font_requests_;
-    int hosts_attached_ = 0;
-    bool host_restored_ = false;
+    int presenters_attached_ = 0;
+    bool presenter_restored_ = false;
     int pauses_ = 0;
     int stdout_fd_ = -1;
     std::unique_ptr<pc::Console> console_;

@@ -1,0 +1,148 @@
+// What goes wrong in ravik-capture is told, and leaves no file: the file
+// appears only once it is complete, and an error or Ctrl+C takes the
+// temporary one away.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/dosv/dosv_font.h"
+#include "tests/programs/ravik-capture/capture_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/mount_namespace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using capture_test::Capture;
+using ravik_test::Outcome;
+
+TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
+{
+    ASSERT_TRUE(fs::create_directory(folder_ / "out"));
+    const std::string out = (folder_ / "out").string();
+    ravik_test::write_file(out + "/plain", "a file, not a folder");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {{"-o", out + "/plain/sign.png", "電光"}, 1, "cannot write " + out + "/plain/sign.png: Not a directory"},
+        {{"-o", out + "/none/sign.gif", "電光"}, 1, "No such file or directory"},
+        {{"-o", out + "/sign.bmp", "電光"}, 2, "name it .png, .gif or .webp"},
+        {{"-o", out + "/sign", "電光"}, 2, "name it .png, .gif or .webp"},
+        {{"-o", out + "/sign.gif", "--steps", "0", "電光"}, 2, "--steps must be a whole number from 1 to 1000000"},
+        {{"-o", out + "/sign.gif", "--steps", "-3", "電光"}, 2, "--steps must be a whole number"},
+        {{"-o", out + "/sign.gif", "--start", "1000001", "電光"}, 2, "--start must be a whole number from 0"},
+        {{"-o", out + "/sign.gif", "--start", "999990", "--steps", "20", "電光"}, 1,
+         "the last picture would be the one after step 1000009; at most 1000000"},
+        {{"-o", out + "/sign.png", "--scale", "13", "電光"}, 1,
+         "--scale 13 makes the picture 8320 x 6240 pixels; a side has at most 8192 (--scale 12 at most here)"},
+        {{"-o", out + "/sign.png", "--steps", "3", "電光"}, 2, "a PNG is a still"},
+        {{"-o", out + "/sign.gif", "--steps", "3", "--frames", "3", "電光"}, 2, "not both"},
+        {{"-o", out + "/sign.gif", ""}, 1, "the text has no characters, so nothing scrolls"},
+        {{"-o", out + "/sign.png", "--start", "1", ""}, 1, "only --start 0 shows it"},
+        {{"-o", out + "/sign.gif"}, 2, "no text for the sign to show"},
+        {{"電光"}, 2, "no output file"},
+        {{"--frobnicate", "-o", out + "/sign.gif", "電光"}, 2, "unknown option '--frobnicate'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Outcome o = run(c.arguments);
+        EXPECT_EQ(o.status, c.status);
+        EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
+        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(out)) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"plain"});
+    }
+}
+
+TEST_F(Capture, AMissingOrDamagedFontIsToldAndLeavesNoFile)
+{
+    // An empty file bind-mounted over an installed font, or an empty folder
+    // over the folder of the bitmap fonts, in a mount namespace of its own.
+    if (!ravik_test::private_mounts_allowed()) {
+        GTEST_SKIP() << "no mount namespace for an unprivileged user here";
+    }
+    const fs::path empty_file = folder_ / "empty";
+    ravik_test::write_file(empty_file, "");
+    const fs::path empty_folder = folder_ / "nothing";
+    ASSERT_TRUE(fs::create_directory(empty_folder));
+    const fs::path installed = pc::find_font_files().jis_x0208;
+    struct Case {
+        const char* what;
+        std::vector<std::string> wrapper;
+        std::string first_line;
+        std::string last_line;
+    } cases[] = {
+        {"damaged", ravik_test::with_file_over(installed, empty_file),
+         installed.string() + ": not a font FreeType can read; reinstall the Debian package xfonts-shinonome",
+         ""},
+        {"missing", ravik_test::with_file_over(installed.parent_path(), empty_folder),
+         "the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)",
+         "install them with: apt-get install xfonts-shinonome xfonts-efont-unicode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fs::create_directory(folder_ / "out"));
+        const Outcome o = ravik_test::run(command({"-o", in_folder("out/sign.png"), "電光"}, c.wrapper));
+        EXPECT_EQ(o.status, 1);
+        // Every line with the one prefix.
+        std::vector<std::string> lines;
+        for (std::size_t at = 0; at < o.errors.size();) {
+            const std::size_t end = o.errors.find('\n', at);
+            const std::string line = o.errors.substr(at, end - at);
+            EXPECT_TRUE(line.starts_with("ravik-capture: ")) << line;
+            lines.push_back(line.substr(std::min(line.size(), sizeof "ravik-capture: " - 1)));
+            at = end == std::string::npos ? o.errors.size() : end + 1;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.first_line);
+        EXPECT_EQ(lines.back(), c.last_line.empty() ? c.first_line : c.last_line);
+        EXPECT_TRUE(o.errors.ends_with("\n"));
+        EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";
+        fs::remove_all(folder_ / "out");
+    }
+}
+
+TEST_F(Capture, RunningOutOfMemoryIsToldAsSuchAndLeavesNoFile)
+{
+#ifdef RAVIK_SANITIZE
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // A WebP of the whole screen at scale 12 wants some 900 MB; the sign
+    // and its fonts take a tenth of the limit.
+    ASSERT_TRUE(fs::create_directory(folder_ / "out"));
+    const Outcome o = ravik_test::run(
+        command({"-o", in_folder("out/big.webp"), "--screen", "-x", "12", "--frames", "2", "電光"},
+                in_shell("ulimit -v 262144; exec \"$@\"")));
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.errors, "ravik-capture: out of memory\n");
+    EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";
+#endif
+}
+
+TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)
+{
+    // A million steps take longer than the moment before the bar shows.
+    ravik_test::Command far = command({"-o", in_folder("far.png"), "--start", "1000000", "電光"});
+    far.input = ravik_test::Terminal{};
+    ravik_test::Child capture(far);
+    capture.read_until("%", 60s);
+    capture.send(SIGINT);
+    const std::optional<Outcome> end = capture.wait(30s);
+    ASSERT_TRUE(end.has_value()) << "Ctrl+C did not end it";
+    EXPECT_NE(end->output.find("\rravik-capture ["), std::string::npos) << end->output;
+    EXPECT_EQ(end->signal, SIGINT);
+    EXPECT_TRUE(fs::is_empty(folder_.path())) << "the temporary file is removed";
+}
+
+}  // namespace

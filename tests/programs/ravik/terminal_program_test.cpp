@@ -1,0 +1,215 @@
+// The built program on a real terminal: tmux, whose pane contents and modes
+// can be read back.  Skipped when tmux is missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/tmux_pane.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using ravik_test::eventually;
+using ravik_test::quoted;
+using ravik_test::read_file;
+
+// One shell script in the pane, which stays open after it for reading back.
+class Tmux : public ravik_test::TmuxPane {
+public:
+    explicit Tmux(const std::string& script) : TmuxPane("sh ./run.sh; exec sleep 60", {{"run.sh", script}}) {}
+};
+
+class TerminalBinary : public ravik_test::BuiltProgramTest {
+protected:
+    TerminalBinary() : BuiltProgramTest({"tmux"}) {}
+
+    std::string run_line(const std::string& step = "/w20000") const
+    {
+        return "LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor " + quoted(binary_) + " \"$(printf "
+               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" " + step;
+    }
+};
+
+// Which pane rows show an LED color, (81,0,0) or (255,0,0), in some cell:
+// capture-pane -e writes SGR only where it changes, across lines too.
+std::vector<bool> rows_with_led_color(const std::string& capture)
+{
+    auto is_led = [](const std::vector<int>& p, std::size_t i) {
+        return i + 4 < p.size() && p[i + 1] == 2 && p[i + 3] == 0 && p[i + 4] == 0 && (p[i + 2] == 81 || p[i + 2] == 255);
+    };
+    std::vector<bool> rows;
+    bool foreground = false;
+    bool background = false;
+    bool row = false;
+    for (std::size_t i = 0; i < capture.size(); ++i) {
+        const char c = capture[i];
+        if (c == '\n') {
+            rows.push_back(row);
+            row = false;
+        } else if (c == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+            const std::size_t end = capture.find_first_of("ABCDEFGHJKmP", i + 2);
+            if (end == std::string::npos) {
+                break;
+            }
+            std::vector<int> p{0};
+            for (std::size_t j = i + 2; j < end; ++j) {
+                if (capture[j] == ';') {
+                    p.push_back(0);
+                } else {
+                    p.back() = p.back() * 10 + (capture[j] - '0');
+                }
+            }
+            for (std::size_t k = 0; capture[end] == 'm' && k < p.size(); ++k) {
+                if (p[k] == 0) {
+                    foreground = background = false;
+                } else if (p[k] == 39) {
+                    foreground = false;
+                } else if (p[k] == 49) {
+                    background = false;
+                } else if (p[k] == 38 || p[k] == 48) {
+                    (p[k] == 38 ? foreground : background) = is_led(p, k);
+                    k += k + 1 < p.size() && p[k + 1] == 2 ? 4 : 2;
+                }
+            }
+            i = end;
+        } else if (background || (c != ' ' && foreground)) {
+            row = true;
+        }
+    }
+    rows.resize(25);
+    return rows;
+}
+
+// A bool, not the vector's proxy: a lambda returning rows[8] would hand
+// out a reference into a vector gone by then.
+bool led_in_row(const std::string& capture, std::size_t row) { return rows_with_led_color(capture)[row]; }
+
+// The picture is cropped to the panel, 80 x 8 cells in half blocks at
+// 80 x 25, centred on pane rows 8-15.
+TEST_F(TerminalBinary, ShowsThePanelAndEndsAtAKey)
+{
+    for (const char* key : {"x", "C-c"}) {
+        SCOPED_TRACE(key);
+        Tmux pane(run_line() + "\necho $? > status\n");
+        ASSERT_TRUE(eventually([&] {
+            const auto rows = rows_with_led_color(pane.capture());
+            return rows[8] && rows[15];
+        })) << pane.capture();
+        const auto rows = rows_with_led_color(pane.capture());
+        for (int row = 0; row < 25; ++row) {
+            EXPECT_EQ(rows[static_cast<std::size_t>(row)], row >= 8 && row <= 15) << "row " << row;
+        }
+        EXPECT_EQ(pane.format("alternate_on"), "1\n");
+
+        pane.tmux(std::string("send-keys ") + key);
+        ASSERT_TRUE(eventually([&] { return pane.written("status"); }));
+        EXPECT_EQ(read_file(pane.file("status")), "0\n");
+        EXPECT_EQ(pane.format("alternate_on"), "0\n");
+        EXPECT_EQ(pane.format("cursor_flag"), "1\n");
+        for (bool led : rows_with_led_color(pane.capture())) {
+            EXPECT_FALSE(led) << pane.capture();
+        }
+    }
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::size_t dots_in(const std::string& line)
+{
+    std::size_t count = 0;
+    for (std::size_t at = line.find("\u25CF"); at != std::string::npos; at = line.find("\u25CF", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// The pane grows to 160 x 24, where every LED is a dot (rows 4-19, 80 dots
+// each), and shrinks back to 80 x 25 and today's half blocks; each time
+// the picture is redrawn whole, at once, though the step is 71 minutes.
+TEST_F(TerminalBinary, RedrawsAtTheNewSizeAfterAResize)
+{
+    Tmux pane(run_line("/w-1") + "\n");
+    ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
+
+    pane.tmux("resize-window -x 160 -y 24");
+    const auto dots_shown = [&] {
+        const auto lines = lines_of(pane.tmux("capture-pane -p"));
+        for (std::size_t row = 0; row < 24; ++row) {
+            const std::size_t wanted = row >= 4 && row < 20 ? 80 : 0;
+            if ((row < lines.size() ? dots_in(lines[row]) : 0) != wanted) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(eventually(dots_shown)) << pane.tmux("capture-pane -p");
+
+    pane.tmux("resize-window -x 80 -y 25");
+    const auto half_blocks_shown = [&] {
+        const auto rows = rows_with_led_color(pane.capture());
+        for (int row = 0; row < 25; ++row) {
+            if (rows[static_cast<std::size_t>(row)] != (row >= 8 && row <= 15)) {
+                return false;
+            }
+        }
+        return pane.tmux("capture-pane -p").find("\u25CF") == std::string::npos;
+    };
+    EXPECT_TRUE(eventually(half_blocks_shown)) << pane.capture();
+}
+
+// At /w-1 a step pauses for 71 minutes, and the program reads no key till
+// then: the first Ctrl+C waits to be read, the second ends it at once.
+TEST_F(TerminalBinary, ASecondCtrlCEndsAtOnce)
+{
+    Tmux pane(run_line("/w-1") + "\necho $? > status\n");
+    ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
+    pane.tmux("send-keys C-c");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(pane.has("status"));
+    EXPECT_EQ(pane.format("alternate_on"), "1\n");
+
+    pane.tmux("send-keys C-c");
+    ASSERT_TRUE(eventually([&] { return pane.written("status"); }));
+    EXPECT_EQ(read_file(pane.file("status")), "0\n");
+    EXPECT_EQ(pane.format("alternate_on"), "0\n");
+    EXPECT_EQ(pane.format("cursor_flag"), "1\n");
+}
+
+TEST_F(TerminalBinary, TerminationBySignalRestoresTheTerminal)
+{
+    // Without job control a background command's standard input is
+    // /dev/null unless redirected: fd 3 keeps the pane's terminal.
+    Tmux pane("stty -a > before\n"
+              "exec 3<&0\n" +
+              run_line() +
+              " <&3 &\n"
+              "pid=$!\n"
+              "i=0\n"
+              "while [ \"$(stty -a)\" = \"$(cat before)\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+              "sleep 0.2\n"
+              "kill -TERM $pid\n"
+              "wait $pid\n"
+              "echo $? > killed\n"
+              "stty -a > after\n"
+              "echo done > status\n");
+    ASSERT_TRUE(eventually([&] { return pane.has("status"); }, 8000ms)) << pane.tmux("capture-pane -p");
+    EXPECT_EQ(read_file(pane.file("killed")), "143\n");  // died of SIGTERM, as the shell sees it
+    EXPECT_EQ(read_file(pane.file("after")), read_file(pane.file("before")));
+    EXPECT_EQ(pane.format("alternate_on"), "0\n");
+    EXPECT_EQ(pane.format("cursor_flag"), "1\n");
+}
+
+}  // namespace
