@@ -14,9 +14,9 @@
 #include "machine/services.h"
 #include "panel/led_panel.h"
 #include "pc/clock/clock.h"
-#include "pc/presenter/headless_presenter.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
+#include "pc/presenter/headless_presenter.h"
 #include "pc/presenter/web/monitor.h"
 
 namespace {
@@ -69,15 +69,15 @@ int main()
     frame.wants_rgb = false;
     pc.vga().scanout(frame);
     std::printf("one step and its scanout: %.1f us\n", ns_each(STEPS / 10, [&] {
-                    column_step(column);
-                    pc.vga().scanout(frame);
-                }) / 1000);
+                                                           column_step(column);
+                                                           pc.vga().scanout(frame);
+                                                       }) / 1000);
     pc::web::Monitor monitor;
     std::printf("one step, scanout and canvas pixels: %.1f us\n", ns_each(STEPS / 10, [&] {
-                    column_step(column);
-                    pc.vga().scanout(frame);
-                    monitor.show(frame);
-                }) / 1000);
+                                                                      column_step(column);
+                                                                      pc.vga().scanout(frame);
+                                                                      monitor.show(frame);
+                                                                  }) / 1000);
 
     // The whole sign, from its start, until it has taken the steps.
     long steps = 0;

@@ -56,8 +56,7 @@ void BM_NearestScaleRgb(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_NearestScaleRgb)->Args({1280, 960})->Args({1920, 1440})->Args({1001, 751})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestScaleRgb)->Args({1280, 960})->Args({1920, 1440})->Args({1001, 751})->Unit(benchmark::kMicrosecond);
 
 #ifdef RAVIK_WINDOW
 void BM_SdlBlitScaled(benchmark::State& state)
@@ -65,9 +64,8 @@ void BM_SdlBlitScaled(benchmark::State& state)
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
     std::vector<std::uint32_t> source = picture();
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(source.data(), WIDTH, HEIGHT, 32,
-                                                           WIDTH * static_cast<int>(sizeof(std::uint32_t)),
-                                                           SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        source.data(), WIDTH, HEIGHT, 32, WIDTH * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_RGB888);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
     for (auto _ : state) {
@@ -90,8 +88,7 @@ void BM_SdlBlitScaled(benchmark::State& state)
     SDL_FreeSurface(to);
     SDL_FreeSurface(from);
 }
-BENCHMARK(BM_SdlBlitScaled)->Args({1280, 960})->Args({1920, 1440})->Args({1001, 751})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlBlitScaled)->Args({1280, 960})->Args({1920, 1440})->Args({1001, 751})->Unit(benchmark::kMicrosecond);
 #endif
 
 void BM_ScaledCaptureRows(benchmark::State& state)

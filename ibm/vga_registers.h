@@ -9,27 +9,27 @@
 
 // Ports (color addressing: the CRTC and input status 1 at 3Dxh).
 constexpr uint16_t VGA_ATTRIBUTE_INDEX = 0x3C0;    // attribute index/data (flip-flop)
-constexpr uint16_t VGA_ATTRIBUTE_READ = 0x3C1;    // attribute data read
-constexpr uint16_t VGA_MISC_OUTPUT_WRITE = 0x3C2;    // miscellaneous output write
+constexpr uint16_t VGA_ATTRIBUTE_READ = 0x3C1;     // attribute data read
+constexpr uint16_t VGA_MISC_OUTPUT_WRITE = 0x3C2;  // miscellaneous output write
 constexpr uint16_t VGA_SEQUENCER_INDEX = 0x3C4;
 constexpr uint16_t VGA_SEQUENCER_DATA = 0x3C5;
-constexpr uint16_t VGA_DAC_PEL_MASK = 0x3C6;  // DAC pixel mask
-constexpr uint16_t VGA_DAC_READ_INDEX = 0x3C7;   // write: DAC read index; read: DAC state
+constexpr uint16_t VGA_DAC_PEL_MASK = 0x3C6;      // DAC pixel mask
+constexpr uint16_t VGA_DAC_READ_INDEX = 0x3C7;    // write: DAC read index; read: DAC state
 constexpr uint16_t VGA_DAC_WRITE_INDEX = 0x3C8;   // DAC write index
-constexpr uint16_t VGA_DAC_DATA = 0x3C9;    // DAC data, red, green, blue
-constexpr uint16_t VGA_MISC_OUTPUT_READ = 0x3CC;    // miscellaneous output read
+constexpr uint16_t VGA_DAC_DATA = 0x3C9;          // DAC data, red, green, blue
+constexpr uint16_t VGA_MISC_OUTPUT_READ = 0x3CC;  // miscellaneous output read
 constexpr uint16_t VGA_GC_INDEX = 0x3CE;
 constexpr uint16_t VGA_GC_DATA = 0x3CF;
 constexpr uint16_t VGA_CRTC_INDEX = 0x3D4;
 constexpr uint16_t VGA_CRTC_DATA = 0x3D5;
-constexpr uint16_t VGA_INPUT_STATUS_1 = 0x3DA;   // input status 1
+constexpr uint16_t VGA_INPUT_STATUS_1 = 0x3DA;  // input status 1
 
 // Miscellaneous output.
-constexpr uint8_t MISC_OUTPUT_IO_ADDRESS_SELECT = 0x01;          // CRTC at 3Dxh
+constexpr uint8_t MISC_OUTPUT_IO_ADDRESS_SELECT = 0x01;  // CRTC at 3Dxh
 constexpr uint8_t MISC_OUTPUT_ENABLE_RAM = 0x02;
-constexpr uint8_t MISC_OUTPUT_CLOCK_SELECT = 0x0C;   // 0: 25.175 MHz, 1: 28.322 MHz
+constexpr uint8_t MISC_OUTPUT_CLOCK_SELECT = 0x0C;  // 0: 25.175 MHz, 1: 28.322 MHz
 constexpr int MISC_OUTPUT_CLOCK_SHIFT = 2;
-constexpr uint8_t MISC_OUTPUT_PAGE_BIT = 0x20;      // odd/even page select
+constexpr uint8_t MISC_OUTPUT_PAGE_BIT = 0x20;  // odd/even page select
 constexpr uint8_t MISC_OUTPUT_HSYNC_POLARITY = 0x40;
 constexpr uint8_t MISC_OUTPUT_VSYNC_POLARITY = 0x80;
 
@@ -40,10 +40,10 @@ constexpr uint8_t INPUT_STATUS_1_VERTICAL_RETRACE = 0x08;
 // Sequencer.
 constexpr uint8_t SEQ_RESET = 0x00;
 constexpr uint8_t SEQ_CLOCKING_MODE = 0x01;
-constexpr uint8_t SEQ_MAP_MASK = 0x02;    // Map Mask
+constexpr uint8_t SEQ_MAP_MASK = 0x02;  // Map Mask
 constexpr uint8_t SEQ_CHARACTER_MAP_SELECT = 0x03;
 constexpr uint8_t SEQ_MEMORY_MODE = 0x04;
-constexpr uint8_t SEQ_REGISTER_COUNT = 0x05;              // number of registers
+constexpr uint8_t SEQ_REGISTER_COUNT = 0x05;  // number of registers
 
 constexpr uint8_t SEQ_RESET_ASYNC_SYNC = 0x03;
 constexpr uint8_t SEQ_CLOCKING_8_DOT = 0x01;
@@ -53,18 +53,18 @@ constexpr uint8_t SEQ_CLOCKING_SHIFT_4 = 0x10;
 constexpr uint8_t SEQ_CLOCKING_SCREEN_OFF = 0x20;
 constexpr uint8_t SEQ_MAP_MASK_ALL_PLANES = 0x0F;
 constexpr uint8_t SEQ_MEMORY_EXTENDED_MEMORY = 0x02;
-constexpr uint8_t SEQ_MEMORY_ODD_EVEN = 0x04;      // set: odd/even host writes off
+constexpr uint8_t SEQ_MEMORY_ODD_EVEN = 0x04;  // set: odd/even host writes off
 constexpr uint8_t SEQ_MEMORY_CHAIN_4 = 0x08;
 
 // Graphics controller.
-constexpr uint8_t GC_SET_RESET = 0x00;       // Set/Reset
-constexpr uint8_t GC_ENABLE_SET_RESET = 0x01;      // Enable Set/Reset
-constexpr uint8_t GC_COLOR_COMPARE = 0x02;  // Color Compare
+constexpr uint8_t GC_SET_RESET = 0x00;         // Set/Reset
+constexpr uint8_t GC_ENABLE_SET_RESET = 0x01;  // Enable Set/Reset
+constexpr uint8_t GC_COLOR_COMPARE = 0x02;     // Color Compare
 constexpr uint8_t GC_DATA_ROTATE = 0x03;
-constexpr uint8_t GC_READ_MAP_SELECT = 0x04;     // Read Map Select
+constexpr uint8_t GC_READ_MAP_SELECT = 0x04;  // Read Map Select
 constexpr uint8_t GC_GRAPHICS_MODE = 0x05;
 constexpr uint8_t GC_MISCELLANEOUS = 0x06;
-constexpr uint8_t GC_COLOR_DONT_CARE = 0x07;   // Color Don't Care
+constexpr uint8_t GC_COLOR_DONT_CARE = 0x07;  // Color Don't Care
 constexpr uint8_t GC_BIT_MASK = 0x08;
 constexpr uint8_t GC_REGISTER_COUNT = 0x09;
 
@@ -87,8 +87,8 @@ constexpr uint8_t AC_PALETTE_COUNT = 0x10;
 constexpr uint8_t AC_MODE_CONTROL = 0x10;
 constexpr uint8_t AC_OVERSCAN_COLOR = 0x11;
 constexpr uint8_t AC_COLOR_PLANE_ENABLE = 0x12;
-constexpr uint8_t AC_HORIZONTAL_PEL_PANNING = 0x13;            // horizontal pixel panning
-constexpr uint8_t AC_COLOR_SELECT = 0x14;     // Color Select
+constexpr uint8_t AC_HORIZONTAL_PEL_PANNING = 0x13;  // horizontal pixel panning
+constexpr uint8_t AC_COLOR_SELECT = 0x14;            // Color Select
 constexpr uint8_t AC_REGISTER_COUNT = 0x15;
 
 constexpr uint8_t AC_ADDRESS = 0x1F;

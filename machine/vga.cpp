@@ -1,12 +1,9 @@
 #include "machine/vga.h"
 
-#include "machine/cpu.h"
 #include "ibm/vga_registers.h"
+#include "machine/cpu.h"
 
-void vga_write_gc(uint8_t index, uint8_t value)
-{
-    port_write_word(VGA_GC_INDEX, (uint16_t)(index | (value << 8)));
-}
+void vga_write_gc(uint8_t index, uint8_t value) { port_write_word(VGA_GC_INDEX, (uint16_t)(index | (value << 8))); }
 
 void vga_write_sequencer(uint8_t index, uint8_t value)
 {

@@ -11,9 +11,9 @@
 enum : uint16_t {
     SCANLINE_BYTES = 80,
     CELL_SCANLINES = 8,
-    ROW_BYTES = SCANLINE_BYTES * CELL_SCANLINES,       // 640: one LED row
-    PANEL_ORIGIN = 160 * SCANLINE_BYTES,               // 3200h: scanline 160
-    PANEL_SCANLINES = PANEL_ROWS * CELL_SCANLINES,     // 128
+    ROW_BYTES = SCANLINE_BYTES * CELL_SCANLINES,    // 640: one LED row
+    PANEL_ORIGIN = 160 * SCANLINE_BYTES,            // 3200h: scanline 160
+    PANEL_SCANLINES = PANEL_ROWS * CELL_SCANLINES,  // 128
 };
 
 enum : uint8_t {
@@ -22,8 +22,8 @@ enum : uint8_t {
     LIT_PLANE_ONLY = 1 << LIT_PLANE,  // Map Mask 02h
     // Enable Set/Reset: the enabled planes take their Set/Reset bit (0)
     // instead of the byte written.
-    CLEAR_ALL_BUT_DOT_PLANE = 0x0E,   // unlit: the pattern into plane 0 only
-    CLEAR_UPPER_PLANES = 0x0C,        // lit: the pattern into planes 0 and 1
+    CLEAR_ALL_BUT_DOT_PLANE = 0x0E,  // unlit: the pattern into plane 0 only
+    CLEAR_UPPER_PLANES = 0x0C,       // lit: the pattern into planes 0 and 1
 };
 
 enum : uint8_t {
@@ -61,9 +61,9 @@ enum : uint8_t { PANEL_COLOR_COUNT = sizeof PANEL_COLORS / sizeof PANEL_COLORS[0
 void init_panel()
 {
     vga_write_gc(GC_SET_RESET, 0x00);
-    vga_write_gc(GC_DATA_ROTATE, 0x00);               // no rotation, replace
-    vga_write_gc(GC_READ_MAP_SELECT, LIT_PLANE);      // reads return plane 1
-    vga_write_gc(GC_GRAPHICS_MODE, 0x00);             // write mode 0, read mode 0
+    vga_write_gc(GC_DATA_ROTATE, 0x00);           // no rotation, replace
+    vga_write_gc(GC_READ_MAP_SELECT, LIT_PLANE);  // reads return plane 1
+    vga_write_gc(GC_GRAPHICS_MODE, 0x00);         // write mode 0, read mode 0
     vga_write_gc(GC_BIT_MASK, 0xFF);
 
     // The palette register names the DAC entry each color shows.

@@ -77,8 +77,7 @@ void Pc::set_video_mode(std::uint8_t mode)
     video_mode_ = mode;
 }
 
-void Pc::read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                           std::uint8_t* destination)
+void Pc::read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination)
 {
     // A real monitor shows video memory all along; here the picture goes
     // out when the PC gets control, and this is the first time a program

@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "pc/clock/clock.h"
-#include "pc/presenter/presenter.h"
 #include "pc/keyboard/key_buffer.h"
+#include "pc/presenter/presenter.h"
 #include "pc/vga/scanout.h"
 #include "pc/vga/vga.h"
 
@@ -29,8 +29,8 @@ class ConsoleOutput;
 
 // The DOS/V font extension's ROM: writes the width x height pattern of a
 // two-byte code to destination and says whether it had one.
-using FontService = std::function<bool(std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                                       std::uint8_t* destination)>;
+using FontService =
+    std::function<bool(std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination)>;
 
 class Pc {
 public:
@@ -68,8 +68,7 @@ public:
     // INT 10h AH=00h.
     void set_video_mode(std::uint8_t mode);
     // INT 10h AX=1800h: DOS/V read font pattern.
-    void read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                           std::uint8_t* destination);
+    void read_font_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination);
     // INT 10h AH=0Fh: the mode the BIOS last set (its data area, 0040:0049h).
     std::uint8_t video_mode() const { return video_mode_; }
     // INT 15h AH=86h.

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "pc/clock/clock.h"
-#include "pc/presenter/headless_presenter.h"
 #include "pc/kernel/program.h"
+#include "pc/presenter/headless_presenter.h"
 
 namespace recorder {
 
@@ -28,13 +28,14 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         .clock = &clock,
         // The sign fills its glyph table right after drawing the panel: the
         // first font request is the moment of step 0.
-        .font = [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
-            if (!panel_drawn) {
-                pc::plugged_in().vga().scanout(scanout);
-                panel_drawn = true;
-            }
-            ++glyphs;
-            return font_ && font_(code, width, height, destination);
+        .font =
+            [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
+        if (!panel_drawn) {
+            pc::plugged_in().vga().scanout(scanout);
+            panel_drawn = true;
+        }
+        ++glyphs;
+        return font_ && font_(code, width, height, destination);
         },
         .console = nullptr,
         // No keyboard: the sign never sees a key, so it scrolls until the

@@ -19,15 +19,9 @@ uint8_t port_read_byte(uint16_t port)
     return value;
 }
 
-void port_write_byte(uint16_t port, uint8_t value)
-{
-    asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
-}
+void port_write_byte(uint16_t port, uint8_t value) { asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port)); }
 
-void port_write_word(uint16_t port, uint16_t value)
-{
-    asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port));
-}
+void port_write_word(uint16_t port, uint16_t value) { asm volatile("outw %w0, %w1" : : "a"(value), "Nd"(port)); }
 
 void disable_interrupts() { asm volatile("cli"); }
 void enable_interrupts() { asm volatile("sti"); }
@@ -35,14 +29,11 @@ void enable_interrupts() { asm volatile("sti"); }
 uint8_t vga_read_byte(uint16_t offset)
 {
     uint8_t value;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0"
-                 : "=q"(value)
-                 : "r"(VIDEO_SEGMENT), "r"((uint32_t)offset));
+    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(VIDEO_SEGMENT), "r"((uint32_t)offset));
     return value;
 }
 
 void vga_write_byte(uint16_t offset, uint8_t value)
 {
-    asm volatile("movw %w0, %%fs\n\tmovb %1, %%fs:(%2)"
-                 : : "r"(VIDEO_SEGMENT), "q"(value), "r"((uint32_t)offset));
+    asm volatile("movw %w0, %%fs\n\tmovb %1, %%fs:(%2)" : : "r"(VIDEO_SEGMENT), "q"(value), "r"((uint32_t)offset));
 }

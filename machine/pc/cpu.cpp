@@ -18,10 +18,7 @@ void port_write_word(uint16_t port, uint16_t value) { pc::plugged_in().out_word(
 void disable_interrupts() { pc::plugged_in().disable_interrupts(); }
 void enable_interrupts() { pc::plugged_in().enable_interrupts(); }
 
-uint8_t vga_read_byte(uint16_t offset)
-{
-    return pc::plugged_in().read_memory(VIDEO_SEGMENT_BASE + offset);
-}
+uint8_t vga_read_byte(uint16_t offset) { return pc::plugged_in().read_memory(VIDEO_SEGMENT_BASE + offset); }
 
 void vga_write_byte(uint16_t offset, uint8_t value)
 {

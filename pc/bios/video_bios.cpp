@@ -14,7 +14,6 @@
 
 namespace pc {
 
-
 namespace {
 
 struct SequencerTable {
@@ -84,8 +83,8 @@ struct ModeTable {
 
 // The EGA-compatible palette both modes start with: colors 0-5 and 7 as
 // themselves, 6 as brown (14h), 8-15 as the bright set (38h-3Fh).
-constexpr std::array<std::uint8_t, AC_PALETTE_COUNT> EGA_PALETTE = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+constexpr std::array<std::uint8_t, AC_PALETTE_COUNT> EGA_PALETTE = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                                    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 // 80 x 25 color text: 720 x 400 at 28.322 MHz, 9-dot characters 16 lines
 // high, odd/even memory at B8000h, 70 Hz.
@@ -93,18 +92,46 @@ constexpr ModeTable MODE_03H = {
     .mode = VIDEO_MODE_TEXT_80X25,
     .misc_output = 0x67,
     .sequencer = {.clocking_mode = 0x00, .map_mask = 0x03, .character_map_select = 0x00, .memory_mode = 0x02},
-    .crtc = {.horizontal_total = 0x5F, .horizontal_display_end = 0x4F, .horizontal_blank_start = 0x50,
-             .horizontal_blank_end = 0x82, .horizontal_retrace_start = 0x55, .horizontal_retrace_end = 0x81,
-             .vertical_total = 0xBF, .overflow = 0x1F, .preset_row_scan = 0x00, .maximum_scan_line = 0x4F,
-             .cursor_start = 0x0D, .cursor_end = 0x0E, .start_address_high = 0x00, .start_address_low = 0x00,
-             .cursor_location_high = 0x00, .cursor_location_low = 0x00, .vertical_retrace_start = 0x9C,
-             .vertical_retrace_end = 0x8E, .vertical_display_end = 0x8F, .offset = 0x28, .underline_location = 0x1F,
-             .vertical_blank_start = 0x96, .vertical_blank_end = 0xB9, .mode_control = 0xA3, .line_compare = 0xFF},
-    .graphics = {.set_reset = 0x00, .enable_set_reset = 0x00, .color_compare = 0x00, .data_rotate = 0x00,
-                 .read_map_select = 0x00, .graphics_mode = 0x10, .miscellaneous = 0x0E, .color_dont_care = 0x00,
+    .crtc = {.horizontal_total = 0x5F,
+             .horizontal_display_end = 0x4F,
+             .horizontal_blank_start = 0x50,
+             .horizontal_blank_end = 0x82,
+             .horizontal_retrace_start = 0x55,
+             .horizontal_retrace_end = 0x81,
+             .vertical_total = 0xBF,
+             .overflow = 0x1F,
+             .preset_row_scan = 0x00,
+             .maximum_scan_line = 0x4F,
+             .cursor_start = 0x0D,
+             .cursor_end = 0x0E,
+             .start_address_high = 0x00,
+             .start_address_low = 0x00,
+             .cursor_location_high = 0x00,
+             .cursor_location_low = 0x00,
+             .vertical_retrace_start = 0x9C,
+             .vertical_retrace_end = 0x8E,
+             .vertical_display_end = 0x8F,
+             .offset = 0x28,
+             .underline_location = 0x1F,
+             .vertical_blank_start = 0x96,
+             .vertical_blank_end = 0xB9,
+             .mode_control = 0xA3,
+             .line_compare = 0xFF},
+    .graphics = {.set_reset = 0x00,
+                 .enable_set_reset = 0x00,
+                 .color_compare = 0x00,
+                 .data_rotate = 0x00,
+                 .read_map_select = 0x00,
+                 .graphics_mode = 0x10,
+                 .miscellaneous = 0x0E,
+                 .color_dont_care = 0x00,
                  .bit_mask = 0xFF},
-    .attribute = {.palette = EGA_PALETTE, .mode_control = 0x0C, .overscan = 0x00, .color_plane_enable = 0x0F,
-                  .pixel_panning = 0x08, .color_select = 0x00},
+    .attribute = {.palette = EGA_PALETTE,
+                  .mode_control = 0x0C,
+                  .overscan = 0x00,
+                  .color_plane_enable = 0x0F,
+                  .pixel_panning = 0x08,
+                  .color_select = 0x00},
 };
 
 // 640 x 480, 16 colors in four planes at A0000h: 25.175 MHz, 60 Hz.
@@ -112,18 +139,46 @@ constexpr ModeTable MODE_12H = {
     .mode = VIDEO_MODE_GRAPHICS_640X480X16,
     .misc_output = 0xE3,
     .sequencer = {.clocking_mode = 0x01, .map_mask = 0x0F, .character_map_select = 0x00, .memory_mode = 0x06},
-    .crtc = {.horizontal_total = 0x5F, .horizontal_display_end = 0x4F, .horizontal_blank_start = 0x50,
-             .horizontal_blank_end = 0x82, .horizontal_retrace_start = 0x54, .horizontal_retrace_end = 0x80,
-             .vertical_total = 0x0B, .overflow = 0x3E, .preset_row_scan = 0x00, .maximum_scan_line = 0x40,
-             .cursor_start = 0x00, .cursor_end = 0x00, .start_address_high = 0x00, .start_address_low = 0x00,
-             .cursor_location_high = 0x00, .cursor_location_low = 0x00, .vertical_retrace_start = 0xEA,
-             .vertical_retrace_end = 0x8C, .vertical_display_end = 0xDF, .offset = 0x28, .underline_location = 0x00,
-             .vertical_blank_start = 0xE7, .vertical_blank_end = 0x04, .mode_control = 0xE3, .line_compare = 0xFF},
-    .graphics = {.set_reset = 0x00, .enable_set_reset = 0x00, .color_compare = 0x00, .data_rotate = 0x00,
-                 .read_map_select = 0x00, .graphics_mode = 0x00, .miscellaneous = 0x05, .color_dont_care = 0x0F,
+    .crtc = {.horizontal_total = 0x5F,
+             .horizontal_display_end = 0x4F,
+             .horizontal_blank_start = 0x50,
+             .horizontal_blank_end = 0x82,
+             .horizontal_retrace_start = 0x54,
+             .horizontal_retrace_end = 0x80,
+             .vertical_total = 0x0B,
+             .overflow = 0x3E,
+             .preset_row_scan = 0x00,
+             .maximum_scan_line = 0x40,
+             .cursor_start = 0x00,
+             .cursor_end = 0x00,
+             .start_address_high = 0x00,
+             .start_address_low = 0x00,
+             .cursor_location_high = 0x00,
+             .cursor_location_low = 0x00,
+             .vertical_retrace_start = 0xEA,
+             .vertical_retrace_end = 0x8C,
+             .vertical_display_end = 0xDF,
+             .offset = 0x28,
+             .underline_location = 0x00,
+             .vertical_blank_start = 0xE7,
+             .vertical_blank_end = 0x04,
+             .mode_control = 0xE3,
+             .line_compare = 0xFF},
+    .graphics = {.set_reset = 0x00,
+                 .enable_set_reset = 0x00,
+                 .color_compare = 0x00,
+                 .data_rotate = 0x00,
+                 .read_map_select = 0x00,
+                 .graphics_mode = 0x00,
+                 .miscellaneous = 0x05,
+                 .color_dont_care = 0x0F,
                  .bit_mask = 0xFF},
-    .attribute = {.palette = EGA_PALETTE, .mode_control = 0x01, .overscan = 0x00, .color_plane_enable = 0x0F,
-                  .pixel_panning = 0x00, .color_select = 0x00},
+    .attribute = {.palette = EGA_PALETTE,
+                  .mode_control = 0x01,
+                  .overscan = 0x00,
+                  .color_plane_enable = 0x0F,
+                  .pixel_panning = 0x00,
+                  .color_select = 0x00},
 };
 
 constexpr std::uint8_t SEQ_SYNCHRONOUS_RESET = 0x01;  // sequencer halted, memory kept
@@ -145,10 +200,10 @@ constexpr std::uint32_t GRAPHICS_MEMORY_BYTES = 0x10000;
 // The font lives in plane 2, one 32-byte slot per character; the BIOS
 // reaches it with the planes addressed one after another at A0000h.
 constexpr std::uint8_t FONT_PLANE_MASK = 0x04;
-constexpr std::uint8_t FONT_MEMORY_MODE = 0x07;       // extended memory, sequential
+constexpr std::uint8_t FONT_MEMORY_MODE = 0x07;  // extended memory, sequential
 constexpr std::uint8_t FONT_READ_MAP = 0x02;
 constexpr std::uint8_t FONT_GRAPHICS_MODE = 0x00;
-constexpr std::uint8_t FONT_MISCELLANEOUS = 0x04;     // A0000h 64 KiB, no odd/even
+constexpr std::uint8_t FONT_MISCELLANEOUS = 0x04;  // A0000h 64 KiB, no odd/even
 constexpr std::uint32_t FONT_SLOT_BYTES = 32;
 
 class VgaPorts {

@@ -1,8 +1,8 @@
 #include "pc/dosv/bitmap_face.h"
 
 #include FT_BDF_H
-#include <zlib.h>
 #include <strings.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -157,8 +157,8 @@ std::optional<Pattern> BitmapFace::placed_glyph(std::uint32_t char_code) const
     const FT_GlyphSlot glyph = face->glyph;
     // A glyph of the other width (a half-width one in a full-width cell) is
     // no character of this cell.
-    if ((glyph->advance.x >> FT_FRACTION_BITS) != Pattern::WIDTH_DOTS ||
-        glyph->format != FT_GLYPH_FORMAT_BITMAP || glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
+    if ((glyph->advance.x >> FT_FRACTION_BITS) != Pattern::WIDTH_DOTS || glyph->format != FT_GLYPH_FORMAT_BITMAP ||
+        glyph->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         return std::nullopt;
     }
 

@@ -24,7 +24,8 @@ struct DotCell {
         if (row < 0 || row >= HEIGHT_DOTS || column < 0 || column >= WIDTH_DOTS) {
             return;
         }
-        bytes[static_cast<std::size_t>(row * ROW_BYTES + column / 8)] |= static_cast<std::uint8_t>(0x80 >> (column % 8));
+        bytes[static_cast<std::size_t>(row * ROW_BYTES + column / 8)] |=
+            static_cast<std::uint8_t>(0x80 >> (column % 8));
     }
 };
 

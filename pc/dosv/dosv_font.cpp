@@ -22,9 +22,9 @@
 #include "pc/dosv/bitmap_face.h"
 #include "pc/dosv/cell_pattern.h"
 #include "pc/dosv/font_packages.h"
-#include "pc/text/shift_jis.h"
 #include "pc/dosv/unifont_hex.h"
 #include "pc/text/cp932.h"
+#include "pc/text/shift_jis.h"
 
 namespace pc {
 
@@ -91,9 +91,8 @@ public:
         if (!character) {
             return std::nullopt;
         }
-        BitmapFace& face = unicode_.get([this] {
-            return std::make_unique<BitmapFace>(library(), files_.unicode, BitmapFace::Encoding::unicode);
-        });
+        BitmapFace& face = unicode_.get(
+            [this] { return std::make_unique<BitmapFace>(library(), files_.unicode, BitmapFace::Encoding::unicode); });
         if (std::optional<CellPattern> cell = face.cell(*character)) {
             return cell;
         }
@@ -151,17 +150,12 @@ bool DosvFont::read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t
             cell = side_by_side(*left, fonts_->half_width_cell(shift_jis::trail_byte(code)));
         }
         break;
-    case Cp932Area::jis_x0208:
-        cell = fonts_->jis_x0208_cell(code);
-        break;
+    case Cp932Area::jis_x0208: cell = fonts_->jis_x0208_cell(code); break;
     case Cp932Area::nec_special:
     case Cp932Area::nec_selected_ibm:
-    case Cp932Area::ibm:
-        cell = fonts_->extension_cell(code);
-        break;
+    case Cp932Area::ibm: cell = fonts_->extension_cell(code); break;
     case Cp932Area::user_defined:
-    case Cp932Area::not_double_byte:
-        break;
+    case Cp932Area::not_double_byte: break;
     }
     if (!cell) {
         return false;

@@ -63,8 +63,7 @@ public:
     // user-defined area F040h-F9FCh and other sizes write nothing and return
     // false.  Throws FontUnreadable, naming the file and the Debian package to
     // reinstall, when a font the code needs cannot be read.
-    bool read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                      std::uint8_t* destination);
+    bool read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination);
 
     // Writes the 16-byte 8 x 16 pattern of a single-byte character of CP932
     // (20h-7Eh, and the half-width katakana A1h-DFh): one byte per row, top

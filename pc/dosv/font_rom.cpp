@@ -50,8 +50,7 @@ FontRom::FontRom(std::span<const std::uint8_t> tables, std::span<const std::uint
     }
 }
 
-bool FontRom::read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                           std::uint8_t* destination) const
+bool FontRom::read_pattern(std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) const
 {
     if (width != CELL_DOTS || height != CELL_DOTS) {
         return false;

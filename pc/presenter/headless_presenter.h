@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "pc/presenter/presenter.h"
 #include "pc/console/stdin_bytes.h"
+#include "pc/presenter/presenter.h"
 
 namespace pc {
 

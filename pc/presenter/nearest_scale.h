@@ -40,8 +40,7 @@ inline std::int64_t under_centre(std::int64_t i, std::int64_t source_size, std::
 // is written once a frame and read next by the X server, so the plain
 // stores' first step, loading every target line into our cache, is wasted.
 // False, writing nothing, where the rows are not aligned for it.
-inline bool stream_doubled(const std::uint32_t* source, int source_width, std::uint32_t* upper,
-                           std::uint32_t* lower)
+inline bool stream_doubled(const std::uint32_t* source, int source_width, std::uint32_t* upper, std::uint32_t* lower)
 {
     constexpr std::uintptr_t VECTOR_BYTES = sizeof(__m128i);
     if (source_width % 2 != 0 || reinterpret_cast<std::uintptr_t>(upper) % VECTOR_BYTES != 0 ||
@@ -79,10 +78,7 @@ public:
     // Source row source_row covers the target rows from first_target_row
     // (source_row) up to first_target_row(source_row + 1); none when the
     // picture is made smaller.  0 <= source_row <= source_height().
-    int first_target_row(int source_row) const
-    {
-        return first_target_row_[static_cast<std::size_t>(source_row)];
-    }
+    int first_target_row(int source_row) const { return first_target_row_[static_cast<std::size_t>(source_row)]; }
 
     // One source row, source_width() pixels, into one target row,
     // target_width() pixels.

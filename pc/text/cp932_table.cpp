@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "pc/text/shift_jis.h"
 #include "pc/text/geta_mark.h"
+#include "pc/text/shift_jis.h"
 
 namespace pc::text {
 
@@ -128,7 +128,8 @@ Cp932Table::Cp932Table(std::span<const std::uint8_t> decode, std::span<const std
             const std::size_t pair = entry - BYTE_VALUES;
             const unsigned lead_place = static_cast<unsigned>(pair / TRAIL_BYTES);
             const unsigned trail_place = static_cast<unsigned>(pair % TRAIL_BYTES);
-            const unsigned lead = lead_place < LOW_LEADS ? 0x81 + lead_place : FIRST_HIGH_LEADS + (lead_place - LOW_LEADS);
+            const unsigned lead =
+                lead_place < LOW_LEADS ? 0x81 + lead_place : FIRST_HIGH_LEADS + (lead_place - LOW_LEADS);
             const unsigned trail = FIRST_TRAIL + trail_place + (FIRST_TRAIL + trail_place >= DELETE ? 1u : 0u);
             code = static_cast<std::uint16_t>(lead << 8 | trail);
         }
@@ -190,8 +191,7 @@ std::string Cp932Table::from_utf8(std::string_view utf8) const
         utf8.remove_prefix(length);
         const auto found = std::lower_bound(encodings_.begin(), encodings_.end(), *character,
                                             [](const Encoding& e, char32_t c) { return e.character < c; });
-        const std::uint16_t code =
-            found != encodings_.end() && found->character == *character ? found->code : NO_FORM;
+        const std::uint16_t code = found != encodings_.end() && found->character == *character ? found->code : NO_FORM;
         if (code == NO_FORM) {
             out.append(GETA_MARK);
         } else if (code == DROPPED) {

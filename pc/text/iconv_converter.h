@@ -13,10 +13,10 @@ class IconvConverter {
 public:
     // Why a conversion stopped before the end of its input.
     enum class Stop {
-        end,          // all of the input was converted
-        unusable,     // a sequence invalid in the source charset, or a
-                      // character with no form in the target charset
-        incomplete,   // the input ends inside a multi-byte sequence
+        end,         // all of the input was converted
+        unusable,    // a sequence invalid in the source charset, or a
+                     // character with no form in the target charset
+        incomplete,  // the input ends inside a multi-byte sequence
     };
     struct Result {
         std::size_t consumed_bytes = 0;

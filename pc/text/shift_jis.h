@@ -9,11 +9,11 @@ namespace pc {
 enum class Cp932Area {
     half_width_pair,   // a single-byte character first: two half-width cells
     not_double_byte,   // no lead byte, or a byte that cannot trail one
-    jis_x0208,        // the JIS X 0208 rows 1-94
-    nec_special,      // lead 87h: NEC row 13 (circled digits, units, ...)
+    jis_x0208,         // the JIS X 0208 rows 1-94
+    nec_special,       // lead 87h: NEC row 13 (circled digits, units, ...)
     nec_selected_ibm,  // leads EDh-EEh: NEC's copy of the IBM kanji
-    user_defined,     // leads F0h-F9h: characters a user draws for himself
-    ibm,             // leads FAh-FCh: IBM's extension
+    user_defined,      // leads F0h-F9h: characters a user draws for himself
+    ibm,               // leads FAh-FCh: IBM's extension
 };
 
 namespace shift_jis {
@@ -31,7 +31,10 @@ constexpr std::uint8_t trail_byte(std::uint16_t code) { return static_cast<std::
 
 // Lead bytes 81h-9Fh and E0h-FCh; the gap A0h-DFh holds the single-byte
 // half-width katakana.
-constexpr bool is_lead_byte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+constexpr bool is_lead_byte(std::uint8_t byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 // The single-byte characters: ASCII's printable range (JIS X 0201's Roman
 // set) and the half-width katakana A1h-DFh.

@@ -34,11 +34,11 @@ private:
     Frame frame_;
     // Empty before the first graphics scanout, after a text one and after
     // one that resized the picture, which blanks it.
-    std::vector<std::uint32_t> planes_;                           // the four plane bytes of each group
-    std::uint8_t plane_enable_ = 0;                               // Color Plane Enable
-    std::uint64_t device_ = 0;                                    // which VGA
-    std::uint64_t generation_ = 0;                                // its display generation then
-    std::array<std::uint8_t, Vga::CRTC_REGISTER_COUNT> crtc_{};   // its CRTC registers: where lines come from
+    std::vector<std::uint32_t> planes_;                          // the four plane bytes of each group
+    std::uint8_t plane_enable_ = 0;                              // Color Plane Enable
+    std::uint64_t device_ = 0;                                   // which VGA
+    std::uint64_t generation_ = 0;                               // its display generation then
+    std::array<std::uint8_t, Vga::CRTC_REGISTER_COUNT> crtc_{};  // its CRTC registers: where lines come from
 };
 
 }  // namespace pc

@@ -88,7 +88,7 @@ private:
         bool shift_four = false;
         bool screen_off = false;
         std::uint8_t map_mask = 0;
-        std::uint8_t char_map_a = 0;      // font for attribute bit 3 set
+        std::uint8_t char_map_a = 0;  // font for attribute bit 3 set
         std::uint8_t char_map_b = 0;
         bool extended_memory = false;
         bool odd_even_writes_off = false;
@@ -154,7 +154,7 @@ private:
         std::uint8_t pel_mask = 0xFF;
         std::uint8_t write_index = 0;
         std::uint8_t read_index = 0;
-        int write_component = 0;          // 0 red, 1 green, 2 blue
+        int write_component = 0;  // 0 red, 1 green, 2 blue
         int read_component = 0;
         std::array<std::uint8_t, 3> pending{};  // the entry's bytes written so far
         DacState state = DacState::writing;
@@ -185,7 +185,7 @@ private:
 
         std::uint32_t start_address = 0;
         std::uint32_t row_step = 0;
-        int lines_per_row = 1;            // including double scan
+        int lines_per_row = 1;  // including double scan
         int double_scan_shift = 0;
         bool word_mode = true;
         bool double_word_mode = false;
@@ -298,7 +298,7 @@ private:
     // Derived at register writes for the memory path.
     std::uint32_t window_base_ = 0;
     std::uint32_t window_size_ = 0;
-    bool odd_even_ = false;               // any of the odd/even controls active
+    bool odd_even_ = false;  // any of the odd/even controls active
     // Write mode 0 with no rotation, no Set/Reset and "replace": the CPU
     // byte under the Bit Mask, what a program drawing bytes mostly uses.
     bool plain_write_mode_ = false;
@@ -318,8 +318,8 @@ private:
     };
     static constexpr std::uint32_t DIRECT_BASE = 0xA0000;
     DirectPath direct_;
-    std::uint32_t plane_mask32_ = 0;      // Map Mask, one byte per plane
-    std::uint32_t set_reset32_ = 0;       // Set/Reset, one byte per plane
+    std::uint32_t plane_mask32_ = 0;  // Map Mask, one byte per plane
+    std::uint32_t set_reset32_ = 0;   // Set/Reset, one byte per plane
     std::uint32_t enable_set_reset32_ = 0;
     std::uint32_t bit_mask32_ = 0;
     std::uint32_t color_compare32_ = 0;
@@ -405,11 +405,8 @@ inline std::uint32_t Vga::write_pipeline(std::uint8_t value) const
         data = (vga_detail::repeat_in_planes(rotated) & ~enable_set_reset32_) | (set_reset32_ & enable_set_reset32_);
         break;
     }
-    case 1:
-        return latch_;
-    case 2:
-        data = vga_detail::expand_planes(value);
-        break;
+    case 1: return latch_;
+    case 2: data = vga_detail::expand_planes(value); break;
     default: {
         const auto rotated = static_cast<std::uint8_t>((value >> gc_.rotate_count) | (value << (8 - gc_.rotate_count)));
         data = set_reset32_;
@@ -418,17 +415,10 @@ inline std::uint32_t Vga::write_pipeline(std::uint8_t value) const
     }
     }
     switch (gc_.logical_op) {
-    case LogicalOp::replace:
-        break;
-    case LogicalOp::bit_and:
-        data &= latch_;
-        break;
-    case LogicalOp::bit_or:
-        data |= latch_;
-        break;
-    case LogicalOp::bit_xor:
-        data ^= latch_;
-        break;
+    case LogicalOp::replace: break;
+    case LogicalOp::bit_and: data &= latch_; break;
+    case LogicalOp::bit_or: data |= latch_; break;
+    case LogicalOp::bit_xor: data ^= latch_; break;
     }
     return (data & mask) | (latch_ & ~mask);
 }

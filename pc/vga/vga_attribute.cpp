@@ -34,19 +34,15 @@ std::uint8_t Vga::read_attribute(std::uint16_t port) const
     case AC_MODE_CONTROL:
         return bit_if(atc_.graphics, AC_MODE_GRAPHICS) | bit_if(atc_.monochrome, AC_MODE_MONO_EMULATION) |
                bit_if(atc_.line_graphics, AC_MODE_LINE_GRAPHICS) | bit_if(atc_.blink, AC_MODE_BLINK) |
-               bit_if(atc_.panning_compat, AC_MODE_PEL_PANNING_COMPATIBILITY) | bit_if(atc_.pixel_8bit, AC_MODE_PEL_WIDTH) |
-               bit_if(atc_.p54_select, AC_MODE_P54_SELECT);
-    case AC_OVERSCAN_COLOR:
-        return atc_.overscan;
+               bit_if(atc_.panning_compat, AC_MODE_PEL_PANNING_COMPATIBILITY) |
+               bit_if(atc_.pixel_8bit, AC_MODE_PEL_WIDTH) | bit_if(atc_.p54_select, AC_MODE_P54_SELECT);
+    case AC_OVERSCAN_COLOR: return atc_.overscan;
     case AC_COLOR_PLANE_ENABLE:
         return static_cast<std::uint8_t>(atc_.color_plane_enable |
                                          (atc_.video_status_mux << AC_COLOR_PLANE_VIDEO_STATUS_MUX_SHIFT));
-    case AC_HORIZONTAL_PEL_PANNING:
-        return atc_.pixel_panning;
-    case AC_COLOR_SELECT:
-        return atc_.color_select;
-    default:
-        return 0;
+    case AC_HORIZONTAL_PEL_PANNING: return atc_.pixel_panning;
+    case AC_COLOR_SELECT: return atc_.color_select;
+    default: return 0;
     }
 }
 
@@ -80,21 +76,14 @@ void Vga::write_attribute(std::uint8_t value)
         atc_.pixel_8bit = value & AC_MODE_PEL_WIDTH;
         atc_.p54_select = value & AC_MODE_P54_SELECT;
         break;
-    case AC_OVERSCAN_COLOR:
-        atc_.overscan = value;
-        break;
+    case AC_OVERSCAN_COLOR: atc_.overscan = value; break;
     case AC_COLOR_PLANE_ENABLE:
         atc_.color_plane_enable = value & AC_COLOR_PLANE_ENABLE_PLANES;
         atc_.video_status_mux = (value & AC_COLOR_PLANE_VIDEO_STATUS_MUX) >> AC_COLOR_PLANE_VIDEO_STATUS_MUX_SHIFT;
         break;
-    case AC_HORIZONTAL_PEL_PANNING:
-        atc_.pixel_panning = value & AC_HORIZONTAL_PEL_PANNING_COUNT;
-        break;
-    case AC_COLOR_SELECT:
-        atc_.color_select = value & AC_COLOR_SELECT_BITS;
-        break;
-    default:
-        return;
+    case AC_HORIZONTAL_PEL_PANNING: atc_.pixel_panning = value & AC_HORIZONTAL_PEL_PANNING_COUNT; break;
+    case AC_COLOR_SELECT: atc_.color_select = value & AC_COLOR_SELECT_BITS; break;
+    default: return;
     }
     ++generation_;
 }

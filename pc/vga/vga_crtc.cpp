@@ -9,7 +9,6 @@
 
 namespace pc {
 
-
 static_assert(CRTC_REGISTER_COUNT == Vga::CRTC_REGISTER_COUNT);
 
 namespace {
@@ -40,11 +39,13 @@ void Vga::write_crtc(std::uint16_t port, std::uint8_t value)
     // Vertical Retrace End bit 7 write-protects the horizontal timing and
     // vertical total registers, 00h-07h, all but the line compare bit of the
     // overflow register, so that old programs cannot upset the monitor.
-    if ((crtc_.registers[CRTC_VERTICAL_RETRACE_END] & CRTC_VERTICAL_RETRACE_END_PROTECT) && crtc_.index <= CRTC_OVERFLOW) {
+    if ((crtc_.registers[CRTC_VERTICAL_RETRACE_END] & CRTC_VERTICAL_RETRACE_END_PROTECT) &&
+        crtc_.index <= CRTC_OVERFLOW) {
         if (crtc_.index != CRTC_OVERFLOW) {
             return;
         }
-        written = static_cast<std::uint8_t>((reg & ~CRTC_OVERFLOW_LINE_COMPARE_8) | (value & CRTC_OVERFLOW_LINE_COMPARE_8));
+        written =
+            static_cast<std::uint8_t>((reg & ~CRTC_OVERFLOW_LINE_COMPARE_8) | (value & CRTC_OVERFLOW_LINE_COMPARE_8));
     }
     generation_ += reg != written;
     reg = written;

@@ -7,7 +7,6 @@
 
 namespace pc {
 
-
 namespace {
 
 constexpr std::uint8_t DAC_VALUE_BITS = 0x3F;
@@ -22,14 +21,10 @@ constexpr std::uint32_t scale_6_to_8_bits(std::uint8_t value) { return (value * 
 std::uint8_t Vga::read_dac(std::uint16_t port)
 {
     switch (port) {
-    case VGA_DAC_PEL_MASK:
-        return dac_.pel_mask;
-    case VGA_DAC_READ_INDEX:
-        return dac_.state == DacState::reading ? DAC_STATE_READING : DAC_STATE_WRITING;
-    case VGA_DAC_WRITE_INDEX:
-        return dac_.write_index;
-    default:
-        break;
+    case VGA_DAC_PEL_MASK: return dac_.pel_mask;
+    case VGA_DAC_READ_INDEX: return dac_.state == DacState::reading ? DAC_STATE_READING : DAC_STATE_WRITING;
+    case VGA_DAC_WRITE_INDEX: return dac_.write_index;
+    default: break;
     }
     // The data port gives the entry's red, green and blue in turn.
     const DacEntry& entry = dac_.entries[dac_.read_index];
@@ -59,8 +54,7 @@ void Vga::write_dac(std::uint16_t port, std::uint8_t value)
         dac_.write_component = 0;
         dac_.state = DacState::writing;
         return;
-    default:
-        break;
+    default: break;
     }
     // The data port: the DAC holds red and green until blue arrives, then
     // writes the whole entry at once and moves on to the next.

@@ -11,12 +11,11 @@ using vga_detail::bit_if;
 
 std::uint8_t Vga::read_misc_output() const
 {
-    return static_cast<std::uint8_t>(bit_if(misc_.color_addressing, MISC_OUTPUT_IO_ADDRESS_SELECT) |
-                                     bit_if(misc_.ram_enabled, MISC_OUTPUT_ENABLE_RAM) |
-                                     (misc_.clock_select << MISC_OUTPUT_CLOCK_SHIFT) |
-                                     bit_if(misc_.high_page, MISC_OUTPUT_PAGE_BIT) |
-                                     bit_if(misc_.hsync_negative, MISC_OUTPUT_HSYNC_POLARITY) |
-                                     bit_if(misc_.vsync_negative, MISC_OUTPUT_VSYNC_POLARITY));
+    return static_cast<std::uint8_t>(
+        bit_if(misc_.color_addressing, MISC_OUTPUT_IO_ADDRESS_SELECT) |
+        bit_if(misc_.ram_enabled, MISC_OUTPUT_ENABLE_RAM) | (misc_.clock_select << MISC_OUTPUT_CLOCK_SHIFT) |
+        bit_if(misc_.high_page, MISC_OUTPUT_PAGE_BIT) | bit_if(misc_.hsync_negative, MISC_OUTPUT_HSYNC_POLARITY) |
+        bit_if(misc_.vsync_negative, MISC_OUTPUT_VSYNC_POLARITY));
 }
 
 void Vga::write_misc_output(std::uint8_t value)

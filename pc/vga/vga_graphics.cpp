@@ -25,17 +25,13 @@ std::uint8_t Vga::read_graphics(std::uint16_t port) const
         return gc_.index;
     }
     switch (gc_.index) {
-    case GC_SET_RESET:
-        return gc_.set_reset;
-    case GC_ENABLE_SET_RESET:
-        return gc_.enable_set_reset;
-    case GC_COLOR_COMPARE:
-        return gc_.color_compare;
+    case GC_SET_RESET: return gc_.set_reset;
+    case GC_ENABLE_SET_RESET: return gc_.enable_set_reset;
+    case GC_COLOR_COMPARE: return gc_.color_compare;
     case GC_DATA_ROTATE:
         return static_cast<std::uint8_t>(gc_.rotate_count |
                                          (static_cast<std::uint8_t>(gc_.logical_op) << GC_DATA_ROTATE_FUNCTION_SHIFT));
-    case GC_READ_MAP_SELECT:
-        return gc_.read_map_select;
+    case GC_READ_MAP_SELECT: return gc_.read_map_select;
     case GC_GRAPHICS_MODE:
         return static_cast<std::uint8_t>(gc_.write_mode |
                                          bit_if(gc_.read_mode == ReadMode::color_compare, GC_GRAPHICS_MODE_READ) |
@@ -46,12 +42,9 @@ std::uint8_t Vga::read_graphics(std::uint16_t port) const
         return static_cast<std::uint8_t>(bit_if(gc_.graphics_mode, GC_MISCELLANEOUS_GRAPHICS) |
                                          bit_if(gc_.chain_odd_even, GC_MISCELLANEOUS_CHAIN_ODD_EVEN) |
                                          (gc_.memory_map << GC_MISCELLANEOUS_MEMORY_MAP_SHIFT));
-    case GC_COLOR_DONT_CARE:
-        return gc_.color_dont_care;
-    case GC_BIT_MASK:
-        return gc_.bit_mask;
-    default:
-        return 0;
+    case GC_COLOR_DONT_CARE: return gc_.color_dont_care;
+    case GC_BIT_MASK: return gc_.bit_mask;
+    default: return 0;
     }
 }
 
@@ -110,8 +103,7 @@ void Vga::write_graphics(std::uint16_t port, std::uint8_t value)
         bit_mask32_ = vga_detail::repeat_in_planes(value);
         derive_direct_path();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -210,12 +210,9 @@ bool scan_line(const LineScan& line, bool fill_rgb, std::vector<std::uint32_t>& 
 bool scan_line(Known known, const LineScan& line, bool fill_rgb, std::vector<std::uint32_t>& changed_groups)
 {
     switch (known) {
-    case Known::planes:
-        return scan_line<Known::planes>(line, fill_rgb, changed_groups);
-    case Known::pixels:
-        return scan_line<Known::pixels>(line, fill_rgb, changed_groups);
-    case Known::nothing:
-        break;
+    case Known::planes: return scan_line<Known::planes>(line, fill_rgb, changed_groups);
+    case Known::pixels: return scan_line<Known::pixels>(line, fill_rgb, changed_groups);
+    case Known::nothing: break;
     }
     return scan_line<Known::nothing>(line, fill_rgb, changed_groups);
 }
@@ -268,8 +265,8 @@ void Vga::scan_graphics(Frame& frame, const std::array<std::uint32_t, 16>& rgb_o
         // In byte mode a line's plane bytes lie side by side; otherwise they
         // are gathered first.
         const std::uint32_t first = walk.plane_address(row_address);
-        const bool contiguous = !walk.word_mode && !walk.double_word_mode &&
-                                first + static_cast<std::uint32_t>(groups) <= PLANE_BYTES;
+        const bool contiguous =
+            !walk.word_mode && !walk.double_word_mode && first + static_cast<std::uint32_t>(groups) <= PLANE_BYTES;
         if (same_layout && contiguous && !written_since(first, groups, kept->generation_)) {
             continue;
         }
@@ -343,9 +340,8 @@ void Vga::scan_text(Frame& frame, const std::array<std::uint32_t, 16>& rgb_of_co
             const bool ninth_repeats_eighth =
                 atc_.line_graphics && character >= LINE_GRAPHICS_FIRST && character <= LINE_GRAPHICS_LAST;
             const auto foreground = static_cast<std::uint8_t>((attribute & ATTR_FOREGROUND) & atc_.color_plane_enable);
-            const auto background =
-                static_cast<std::uint8_t>(((attribute >> ATTR_BACKGROUND_SHIFT) & background_bits) &
-                                          atc_.color_plane_enable);
+            const auto background = static_cast<std::uint8_t>(((attribute >> ATTR_BACKGROUND_SHIFT) & background_bits) &
+                                                              atc_.color_plane_enable);
             for (int dot = 0; dot < dots; ++dot) {
                 bool lit = false;
                 if (dot < PIXELS_PER_BYTE) {

@@ -32,25 +32,22 @@ std::uint8_t Vga::read_sequencer(std::uint16_t port) const
         return seq_.index;
     }
     switch (seq_.index) {
-    case SEQ_RESET:
-        return seq_.reset_bits;
+    case SEQ_RESET: return seq_.reset_bits;
     case SEQ_CLOCKING_MODE:
         return bit_if(seq_.eight_dot_chars, SEQ_CLOCKING_8_DOT) |
                bit_if(seq_.shift_load_rate, SEQ_CLOCKING_SHIFT_LOAD) |
                bit_if(seq_.dot_clock_half, SEQ_CLOCKING_DOT_CLOCK) | bit_if(seq_.shift_four, SEQ_CLOCKING_SHIFT_4) |
                bit_if(seq_.screen_off, SEQ_CLOCKING_SCREEN_OFF);
-    case SEQ_MAP_MASK:
-        return seq_.map_mask;
+    case SEQ_MAP_MASK: return seq_.map_mask;
     case SEQ_CHARACTER_MAP_SELECT:
         return static_cast<std::uint8_t>(((seq_.char_map_a & CHAR_MAP_LOW_IN_FIELD) << CHAR_MAP_A_LOW_SHIFT) |
                                          bit_if(seq_.char_map_a & CHAR_MAP_HIGH_IN_FIELD, CHAR_MAP_A_HIGH) |
                                          (seq_.char_map_b & CHAR_MAP_LOW_IN_FIELD) |
                                          bit_if(seq_.char_map_b & CHAR_MAP_HIGH_IN_FIELD, CHAR_MAP_B_HIGH));
     case SEQ_MEMORY_MODE:
-        return bit_if(seq_.extended_memory, SEQ_MEMORY_EXTENDED_MEMORY) | bit_if(seq_.odd_even_writes_off, SEQ_MEMORY_ODD_EVEN) |
-               bit_if(seq_.chain_four, SEQ_MEMORY_CHAIN_4);
-    default:
-        return 0;
+        return bit_if(seq_.extended_memory, SEQ_MEMORY_EXTENDED_MEMORY) |
+               bit_if(seq_.odd_even_writes_off, SEQ_MEMORY_ODD_EVEN) | bit_if(seq_.chain_four, SEQ_MEMORY_CHAIN_4);
+    default: return 0;
     }
 }
 
@@ -61,9 +58,7 @@ void Vga::write_sequencer(std::uint16_t port, std::uint8_t value)
         return;
     }
     switch (seq_.index) {
-    case SEQ_RESET:
-        seq_.reset_bits = value & SEQ_RESET_ASYNC_SYNC;
-        break;
+    case SEQ_RESET: seq_.reset_bits = value & SEQ_RESET_ASYNC_SYNC; break;
     case SEQ_CLOCKING_MODE:
         seq_.eight_dot_chars = value & SEQ_CLOCKING_8_DOT;
         seq_.shift_load_rate = value & SEQ_CLOCKING_SHIFT_LOAD;
@@ -91,8 +86,7 @@ void Vga::write_sequencer(std::uint16_t port, std::uint8_t value)
         seq_.chain_four = value & SEQ_MEMORY_CHAIN_4;
         derive_memory_path();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

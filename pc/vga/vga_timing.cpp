@@ -11,7 +11,6 @@
 
 namespace pc {
 
-
 namespace {
 
 constexpr std::uint64_t NS_PER_SECOND = 1'000'000'000;
@@ -54,12 +53,16 @@ void Vga::derive_timing()
     timing_.char_clocks_total = r[CRTC_HORIZONTAL_TOTAL] + H_TOTAL_EXTRA_CHAR_CLOCKS;
     timing_.char_clocks_visible = r[CRTC_END_HORIZONTAL_DISPLAY] + DISPLAY_END_EXTRA;
     timing_.dots_per_char = seq_.eight_dot_chars ? DOTS_PER_CHAR_8 : DOTS_PER_CHAR_9;
-    timing_.lines_total = ten_bits(r[CRTC_VERTICAL_TOTAL], CRTC_OVERFLOW_VERTICAL_TOTAL_8, CRTC_OVERFLOW_VERTICAL_TOTAL_9) + V_TOTAL_EXTRA_LINES;
-    timing_.lines_visible =
-        ten_bits(r[CRTC_VERTICAL_DISPLAY_END], CRTC_OVERFLOW_VERTICAL_DISPLAY_END_8, CRTC_OVERFLOW_VERTICAL_DISPLAY_END_9) + DISPLAY_END_EXTRA;
+    timing_.lines_total =
+        ten_bits(r[CRTC_VERTICAL_TOTAL], CRTC_OVERFLOW_VERTICAL_TOTAL_8, CRTC_OVERFLOW_VERTICAL_TOTAL_9) +
+        V_TOTAL_EXTRA_LINES;
+    timing_.lines_visible = ten_bits(r[CRTC_VERTICAL_DISPLAY_END], CRTC_OVERFLOW_VERTICAL_DISPLAY_END_8,
+                                     CRTC_OVERFLOW_VERTICAL_DISPLAY_END_9) +
+                            DISPLAY_END_EXTRA;
     // Vertical retrace ends at the first line after its start whose low four
     // bits equal Vertical Retrace End.
-    const int start = ten_bits(r[CRTC_VERTICAL_RETRACE_START], CRTC_OVERFLOW_VERTICAL_RETRACE_START_8, CRTC_OVERFLOW_VERTICAL_RETRACE_START_9);
+    const int start = ten_bits(r[CRTC_VERTICAL_RETRACE_START], CRTC_OVERFLOW_VERTICAL_RETRACE_START_8,
+                               CRTC_OVERFLOW_VERTICAL_RETRACE_START_9);
     int end = (start & ~RETRACE_END_BITS) | (r[CRTC_VERTICAL_RETRACE_END] & CRTC_VERTICAL_RETRACE_END_BITS);
     if (end <= start) {
         end += RETRACE_END_WRAP;
@@ -78,11 +81,13 @@ Vga::BeamPosition Vga::beam_position() const
     const std::uint64_t dots_per_line =
         static_cast<std::uint64_t>(timing_.char_clocks_total) * static_cast<std::uint64_t>(timing_.dots_per_char);
     const std::uint64_t dots_per_frame = dots_per_line * static_cast<std::uint64_t>(timing_.lines_total);
-    const auto dots_since_power_on = static_cast<unsigned __int128>(now_.count()) * timing_.dot_clock_hz / NS_PER_SECOND;
+    const auto dots_since_power_on =
+        static_cast<unsigned __int128>(now_.count()) * timing_.dot_clock_hz / NS_PER_SECOND;
     const auto dot_in_frame = static_cast<std::uint64_t>(dots_since_power_on % dots_per_frame);
     return BeamPosition{
         .line = static_cast<int>(dot_in_frame / dots_per_line),
-        .char_clock = static_cast<int>(dot_in_frame % dots_per_line / static_cast<std::uint64_t>(timing_.dots_per_char)),
+        .char_clock =
+            static_cast<int>(dot_in_frame % dots_per_line / static_cast<std::uint64_t>(timing_.dots_per_char)),
     };
 }
 

@@ -26,7 +26,7 @@ struct Plan {
     long start = 0;
     long frames = 1;
     int steps_per_frame = 1;
-    long steps = 1;        // the whole animation's
+    long steps = 1;  // the whole animation's
     std::uint32_t pause_us = 0;
 
     long step_of(long frame) const { return start + frame * steps_per_frame; }

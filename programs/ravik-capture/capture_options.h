@@ -22,10 +22,10 @@ constexpr int LONGEST_SIDE = 8192;
 struct Options {
     std::string output;
     Format format = Format::png;
-    std::optional<Crop> crop;          // unset: the whole screen for a still, the panel for an animation
+    std::optional<Crop> crop;  // unset: the whole screen for a still, the panel for an animation
     int scale = 1;
-    std::optional<long> start;         // unset: the start of a pass of the text once the panel is full
-    std::optional<long> steps;         // unset: one pass of the text
+    std::optional<long> start;  // unset: the start of a pass of the text once the panel is full
+    std::optional<long> steps;  // unset: one pass of the text
     std::optional<long> frames;
     bool progress = true;
     bool help = false;

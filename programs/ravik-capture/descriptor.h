@@ -27,10 +27,7 @@ public:
 
     // Closes it now; false, with errno set, when close(2) reports an error
     // (a write the kernel could not finish, on some file systems).
-    bool close()
-    {
-        return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0;
-    }
+    bool close() { return fd_ < 0 || ::close(std::exchange(fd_, -1)) == 0; }
 
 private:
     int fd_ = -1;

@@ -146,8 +146,8 @@ void GifAnimation::write_image(const IndexedPicture& patch, const Area& at, long
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_ERROR ||
-        EGifPutImageDesc(gif_, at.x * scale_, at.y * scale_, at.width * scale_, at.height * scale_, false,
-                         nullptr) == GIF_ERROR) {
+        EGifPutImageDesc(gif_, at.x * scale_, at.y * scale_, at.width * scale_, at.height * scale_, false, nullptr) ==
+            GIF_ERROR) {
         fail(gif_->Error);
     }
     ScaledRows rows(patch, Area{0, 0, patch.width(), patch.height()}, scale_);

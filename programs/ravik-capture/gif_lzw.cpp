@@ -63,7 +63,8 @@ void GifLzw::add_string(std::uint8_t pixel)
         emit(clear_code_);
         reset_table();
     } else {
-        child_[(static_cast<std::size_t>(current_) << min_code_size_) + pixel] = static_cast<std::uint16_t>(next_code_++);
+        child_[(static_cast<std::size_t>(current_) << min_code_size_) + pixel] =
+            static_cast<std::uint16_t>(next_code_++);
     }
     current_ = pixel;
 }

@@ -139,12 +139,8 @@ void OutputFile::commit()
             throw OutputError(cannot_write(shown_, errno));
         }
         break;
-    case Way::renamed_over:
-        temporary_->rename_over(name_, shown_);
-        break;
-    case Way::copied_into:
-        copy_into_target();
-        break;
+    case Way::renamed_over: temporary_->rename_over(name_, shown_); break;
+    case Way::copied_into: copy_into_target(); break;
     }
 }
 

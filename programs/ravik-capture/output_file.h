@@ -59,7 +59,7 @@ private:
     Descriptor folder_;  // the folder of the file the links end at, and its name there
     std::string name_;
     std::optional<TemporaryFile> temporary_;
-    int fd_ = -1;        // where the bytes go: the target or the temporary file
+    int fd_ = -1;  // where the bytes go: the target or the temporary file
     std::vector<unsigned char> buffer_;
     int error_ = 0;
 };

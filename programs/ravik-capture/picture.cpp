@@ -98,8 +98,7 @@ void IndexedPicture::take(const pc::Frame& frame, const Area& area, const Palett
         index_of_number[static_cast<std::size_t>(c)] = palette.index_of(frame.palette[static_cast<std::size_t>(c)]);
     }
     for (int y = 0; y < height_; ++y) {
-        const std::uint8_t* colors =
-            frame.colors.data() + static_cast<std::size_t>(area.y + y) * frame.width + area.x;
+        const std::uint8_t* colors = frame.colors.data() + static_cast<std::size_t>(area.y + y) * frame.width + area.x;
         std::uint8_t* out = row(y);
         for (int x = 0; x < width_; ++x) {
             out[x] = index_of_number[colors[x] & (COLOR_NUMBERS - 1)];

@@ -52,8 +52,8 @@ void write_png(OutputFile& file, const IndexedPicture& picture, const Palette& p
     }
     std::vector<png_color> colors;
     for (std::uint32_t rgb : palette.colors()) {
-        colors.push_back(png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                                   static_cast<png_byte>(rgb)});
+        colors.push_back(
+            png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
     }
     ScaledRows rows(picture, Area{0, 0, picture.width(), picture.height()}, scale);
     // libpng reports its errors by longjmp: nothing above owns anything

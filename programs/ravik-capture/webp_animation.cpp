@@ -71,8 +71,8 @@ void WebpAnimation::add(const IndexedPicture& picture, long delay_ms)
         }
     }
     if (timestamp_ms_ > INT_MAX - delay_ms) {
-        throw OutputError("cannot write " + file_.shown() + ": a WebP lasts at most " +
-                          std::to_string(INT_MAX / 1000) + " seconds");
+        throw OutputError("cannot write " + file_.shown() + ": a WebP lasts at most " + std::to_string(INT_MAX / 1000) +
+                          " seconds");
     }
     check(WebPAnimEncoderAdd(encoder_, p, static_cast<int>(timestamp_ms_), &config_));
     timestamp_ms_ += delay_ms;

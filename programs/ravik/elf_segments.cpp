@@ -45,8 +45,8 @@ std::size_t read_at(int fd, void* destination, std::size_t bytes, std::uint64_t 
 {
     std::size_t done = 0;
     while (done < bytes) {
-        const ssize_t n = ::pread(fd, static_cast<char*>(destination) + done, bytes - done,
-                                  static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(fd, static_cast<char*>(destination) + done, bytes - done, static_cast<off_t>(offset + done));
         if (n <= 0) {
             break;
         }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "pc/clock/clock.h"
-#include "pc/dosv/dosv_font.h"
-#include "pc/presenter/headless_presenter.h"
 #include "pc/console/console.h"
+#include "pc/dosv/dosv_font.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
+#include "pc/presenter/headless_presenter.h"
 #include "pc/presenter/terminal/terminal_presenter.h"
 #include "programs/ravik/help.h"
 #include "programs/ravik/standard_descriptors.h"
@@ -104,8 +104,8 @@ int power_on(int argc, char* argv[])
 
     const StartupQuestion question = startup_question(argc, argv);
     // The help is read by people, in a pager or a file as well.
-    pc::Console console(STDOUT_FILENO,
-                    question == StartupQuestion::help ? pc::ConsoleReader::person : pc::ConsoleReader::as_the_output_is);
+    pc::Console console(STDOUT_FILENO, question == StartupQuestion::help ? pc::ConsoleReader::person
+                                                                         : pc::ConsoleReader::as_the_output_is);
     if (question == StartupQuestion::version) {
         console.write(version_text());
         return written_through(console, EXIT_SUCCESS);
@@ -119,22 +119,23 @@ int power_on(int argc, char* argv[])
 
     pc::Pc pc(pc::Pc::Devices{
         .clock = &clock,
-        .font = [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
-                                     std::uint8_t* destination) {
-            try {
-                return font.get().read_pattern(code, width, height, destination);
-            } catch (const pc::FontUnreadable& broken) {
-                last_words = broken.what();
-                pc::plugged_in().exit(EXIT_FAILURE);
-            }
+        .font =
+            [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
+                                 std::uint8_t* destination) {
+        try {
+            return font.get().read_pattern(code, width, height, destination);
+        } catch (const pc::FontUnreadable& broken) {
+            last_words = broken.what();
+            pc::plugged_in().exit(EXIT_FAILURE);
+        }
         },
         .console = &console,
         .attach_presenter =
             [&font, &why_no_window] {
-                font.get();
-                return attach_presenter(why_no_window);
-            },
-    });
+        font.get();
+        return attach_presenter(why_no_window);
+        },
+        });
 
     // For --help the program runs without a text, so that it prints its
     // usage text; the help for the Linux program follows it.

@@ -19,7 +19,7 @@ constexpr char PACKAGE[] = " (Debian package ravik-window)";
 // The presenter from the module at path, or nullptr and why; loaded tells
 // whether the module itself was sound, so that the fault is the desktop's.
 std::unique_ptr<pc::Presenter> open_from(const std::filesystem::path& path, const pc::NamedDesktops& desktops,
-                                std::string& why_not, bool& loaded)
+                                         std::string& why_not, bool& loaded)
 {
     if (const std::optional<std::string> damage = cut_short(path)) {
         why_not = path.string() + " is " + *damage + "; reinstall it" + PACKAGE;

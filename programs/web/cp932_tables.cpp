@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "pc/text/shift_jis.h"
 #include "pc/text/cp932_table.h"
 #include "pc/text/iconv_converter.h"
+#include "pc/text/shift_jis.h"
 #include "programs/table_generator.h"
 
 namespace {
@@ -66,7 +66,8 @@ std::uint16_t encoded(IconvConverter& encoder, char32_t c)
     switch (out.size()) {
     case 0: return Cp932Table::DROPPED;
     case 1: return static_cast<unsigned char>(out[0]);
-    case 2: return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
+    case 2:
+        return static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
     default: throw std::runtime_error("a character that glibc writes as more than two bytes");
     }
 }
@@ -130,7 +131,4 @@ void write_tables(const std::filesystem::path& folder)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    return programs::generate_tables("cp932_tables", argc, argv, write_tables);
-}
+int main(int argc, char** argv) { return programs::generate_tables("cp932_tables", argc, argv, write_tables); }

@@ -14,9 +14,9 @@
 #include "pc/presenter/web/page_console.h"
 #include "pc/presenter/web/web_clock.h"
 #include "pc/presenter/web/web_presenter.h"
-#include "recorder/sign_recorder.h"
 #include "programs/web/address.h"
 #include "programs/web/page_data.h"
+#include "recorder/sign_recorder.h"
 
 namespace web {
 
@@ -61,18 +61,19 @@ Outcome run_live(const pc::CommandLine& command_line)
     long steps = 0;
     pc::Pc pc(pc::Pc::Devices{
         .clock = &clock,
-        .font = [&glyphs](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
-            ++glyphs;
-            return read_font(code, width, height, destination);
+        .font =
+            [&glyphs](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
+        ++glyphs;
+        return read_font(code, width, height, destination);
         },
         .console = &console,
         .attach_presenter =
             [&] {
-                attached = true;
-                ravik_page_steps(0);
-                return pc::web::make_web_presenter(monitor(), keyboard(), clock);
-            },
-    });
+        attached = true;
+        ravik_page_steps(0);
+        return pc::web::make_web_presenter(monitor(), keyboard(), clock);
+        },
+        });
     // Each pause of the sign follows a column step; a text without
     // characters only idles.
     pc.watch_waits([&](std::uint32_t) {

@@ -58,9 +58,10 @@ TEST(Usage, FiveLinesInCodePage932WithCrLf)
     EXPECT_NE(out.find("\r\n\x8E\x67\x97\x70\x96\x40\x81\x46ravik <\x95\xB6\x8E\x9A\x97\xF1> [option]\r\n"),
               std::string::npos);
     EXPECT_NE(out.find("\r\n\x81\x73\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\x81\x74\r\n"), std::string::npos);
-    EXPECT_TRUE(out.ends_with(
-        "\r\n\x81\x40\x81\x40/w : \x83\x58\x83\x73\x81\x5B\x83\x68\x92\xB2\x90\xAE\x81\x69"
-        "0\x81\x60" "4294967296\x81\x43\x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67\x82\xCD" "20000)\r\n"));
+    EXPECT_TRUE(out.ends_with("\r\n\x81\x40\x81\x40/w : \x83\x58\x83\x73\x81\x5B\x83\x68\x92\xB2\x90\xAE\x81\x69"
+                              "0\x81\x60"
+                              "4294967296\x81\x43\x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67\x82\xCD"
+                              "20000)\r\n"));
     int lines = 0;
     for (std::size_t at = 0; (at = out.find("\r\n", at)) != std::string::npos; at += 2) {
         ++lines;

@@ -25,23 +25,21 @@ TEST_P(DelayOption, SetsThePauseOrLeavesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DelayOption,
-                         ::testing::Values(OptionCase{"/W250", 250}, OptionCase{"/w250", 250},
-                                           OptionCase{"/w", 0}, OptionCase{"/wfast", 0},
+                         ::testing::Values(OptionCase{"/W250", 250}, OptionCase{"/w250", 250}, OptionCase{"/w", 0},
+                                           OptionCase{"/wfast", 0},
                                            // only ten digits are read
-                                           OptionCase{"/w12345678901", 1234567890},
-                                           OptionCase{"/w4294967296", 0},
-                                           OptionCase{"/w4294967295", 4294967295u},
-                                           OptionCase{"/w-1", 4294967295u},
+                                           OptionCase{"/w12345678901", 1234567890}, OptionCase{"/w4294967296", 0},
+                                           OptionCase{"/w4294967295", 4294967295u}, OptionCase{"/w-1", 4294967295u},
                                            OptionCase{"/w+7", 7}, OptionCase{"/w \t 42x", 42},
                                            OptionCase{"/x10", 20000}, OptionCase{"w10", 20000},
                                            OptionCase{"-w10", 20000}, OptionCase{"", 20000}),
                          [](const ::testing::TestParamInfo<OptionCase>& info) {
-                             std::string name = "case" + std::to_string(info.index) + "_";
-                             for (const char* c = info.param.argument; *c; ++c) {
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             }
-                             return name;
-                         });
+    std::string name = "case" + std::to_string(info.index) + "_";
+    for (const char* c = info.param.argument; *c; ++c) {
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    }
+    return name;
+});
 
 TEST(DecimalToU32, WrapsModulo2To32)
 {

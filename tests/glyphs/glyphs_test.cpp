@@ -24,7 +24,10 @@ TEST(LoadGlyphs, PairsBytesHighByteFirst)
 TEST(LoadGlyphs, AnOddLastBytePairsWithTheTerminator)
 {
     SignMachine m;
-    EXPECT_EQ(load_glyphs("\x82\xA0" "A", 16, 16), 2);
+    EXPECT_EQ(load_glyphs("\x82\xA0"
+                          "A",
+                          16, 16),
+              2);
     EXPECT_EQ(m.font_requests(), (std::vector<std::uint16_t>{0x82A0, 0x4100}));
 }
 
@@ -70,7 +73,7 @@ TEST(GlyphColumnBit, MostSignificantBitIsTheLeftmostColumn)
         std::memset(d, 0, 32);
         d[0] = 0x80;  // row 0: columns 0 and 15
         d[1] = 0x01;
-        d[31] = 0x40; // row 15: column 9
+        d[31] = 0x40;  // row 15: column 9
         return true;
     };
     ASSERT_EQ(load_glyphs("\x81\x40", 16, 16), 1);

@@ -30,9 +30,11 @@ TEST(ChildProcess, RunsAsCommanded)
         Command command;
         Outcome expected;
     } cases[] = {
-        {"words as they are", {.words = {"sh", "-c", "printf '[%s]' \"$@\"", "sh", "a b", "", "*"}},
+        {"words as they are",
+         {.words = {"sh", "-c", "printf '[%s]' \"$@\"", "sh", "a b", "", "*"}},
          {.exited = true, .status = 0, .output = "[a b][][*]"}},
-        {"output and errors apart", {.words = {"sh", "-c", "echo out; echo err >&2; exit 3"}},
+        {"output and errors apart",
+         {.words = {"sh", "-c", "echo out; echo err >&2; exit 3"}},
          {.exited = true, .status = 3, .output = "out\n", .errors = "err\n"}},
         {"ended by a signal", {.words = {"sh", "-c", "kill -TERM $$"}}, {.signal = SIGTERM}},
         {"environment changed",
@@ -41,11 +43,14 @@ TEST(ChildProcess, RunsAsCommanded)
           .unset = {"RAVIK_TEST_TAKEN_OUT"}},
          {.exited = true, .status = 0, .output = "set gone\n"}},
         {"no input by default", {.words = {"cat"}}, {.exited = true, .status = 0}},
-        {"input bytes", {.words = {"cat"}, .input = ravik_test::InputBytes{"x\ny"}},
+        {"input bytes",
+         {.words = {"cat"}, .input = ravik_test::InputBytes{"x\ny"}},
          {.exited = true, .status = 0, .output = "x\ny"}},
-        {"input file", {.words = {"cat"}, .input = ravik_test::InputFile{folder / "input"}},
+        {"input file",
+         {.words = {"cat"}, .input = ravik_test::InputFile{folder / "input"}},
          {.exited = true, .status = 0, .output = "from a file"}},
-        {"errors discarded", {.words = {"sh", "-c", "echo err >&2"}, .discard_errors = true},
+        {"errors discarded",
+         {.words = {"sh", "-c", "echo err >&2"}, .discard_errors = true},
          {.exited = true, .status = 0}},
     };
     for (const Case& c : cases) {
@@ -63,9 +68,9 @@ TEST(ChildProcess, RunsAsCommanded)
 // A shell keeps a signal ignored that it was started with.
 TEST(ChildProcess, StartsWithEverySignalAtItsDefault)
 {
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction before{};
+    struct sigaction before {};
     ASSERT_EQ(::sigaction(SIGINT, &ignore, &before), 0);
     const Outcome o = ravik_test::run({.words = {"sh", "-c", "kill -INT $$; exit 0"}});
     ::sigaction(SIGINT, &before, nullptr);
@@ -74,8 +79,9 @@ TEST(ChildProcess, StartsWithEverySignalAtItsDefault)
 
 TEST(ChildProcess, OnATerminalOfItsOwn)
 {
-    Child child({.words = {"sh", "-c", "test -t 0 && test -t 1 && test -t 2 && exec 3</dev/tty && echo ready; "
-                                        "exec sleep 60"},
+    Child child({.words = {"sh", "-c",
+                           "test -t 0 && test -t 1 && test -t 2 && exec 3</dev/tty && echo ready; "
+                           "exec sleep 60"},
                  .input = ravik_test::Terminal{}});
     ASSERT_TRUE(child.read_until("ready", 10s)) << child.output();
     child.send(SIGINT);

@@ -6,16 +6,22 @@ namespace ravik_test {
 
 bool private_mounts_allowed()
 {
-    const Outcome o = run({.words = {"unshare", "--map-root-user", "--mount", "true"},
-                           .time_limit = std::chrono::seconds(10)});
+    const Outcome o =
+        run({.words = {"unshare", "--map-root-user", "--mount", "true"}, .time_limit = std::chrono::seconds(10)});
     return o.exited && o.status == 0;
 }
 
 std::vector<std::string> with_file_over(const std::filesystem::path& file, const std::filesystem::path& stand_in)
 {
     // The shell's $0 and $1 are the two paths, the command follows.
-    return {"unshare", "--map-root-user", "--mount", "sh", "-c",
-            "mount --bind \"$0\" \"$1\" && shift && exec \"$@\"", stand_in.string(), file.string()};
+    return {"unshare",
+            "--map-root-user",
+            "--mount",
+            "sh",
+            "-c",
+            "mount --bind \"$0\" \"$1\" && shift && exec \"$@\"",
+            stand_in.string(),
+            file.string()};
 }
 
 }  // namespace ravik_test

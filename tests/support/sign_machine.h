@@ -14,16 +14,16 @@
 
 #include "pc/clock/clock.h"
 #include "pc/console/console.h"
-#include "pc/presenter/presenter.h"
 #include "pc/pc.h"
+#include "pc/presenter/presenter.h"
 
 namespace ravik_test {
 
 using namespace std::chrono_literals;
 
 struct ScriptedKey {
-    pc::Clock::duration at;          // typed at this virtual time
-    std::vector<std::uint8_t> codes; // as DOS direct console input returns them
+    pc::Clock::duration at;           // typed at this virtual time
+    std::vector<std::uint8_t> codes;  // as DOS direct console input returns them
 };
 
 class SignMachine {

@@ -3,11 +3,10 @@
 
 #include <cstdint>
 
-#include "pc/vga/vga.h"
 #include "ibm/vga_registers.h"
+#include "pc/vga/vga.h"
 
 namespace vga_test {
-
 
 inline void write_indexed(pc::Vga& vga, std::uint16_t index_port, std::uint8_t index, std::uint8_t value)
 {
@@ -22,7 +21,10 @@ inline std::uint8_t read_indexed(pc::Vga& vga, std::uint16_t index_port, std::ui
 }
 
 inline void gc(pc::Vga& vga, std::uint8_t index, std::uint8_t value) { write_indexed(vga, VGA_GC_INDEX, index, value); }
-inline void seq(pc::Vga& vga, std::uint8_t index, std::uint8_t value) { write_indexed(vga, VGA_SEQUENCER_INDEX, index, value); }
+inline void seq(pc::Vga& vga, std::uint8_t index, std::uint8_t value)
+{
+    write_indexed(vga, VGA_SEQUENCER_INDEX, index, value);
+}
 
 // An attribute register written with the palette cut off from the display,
 // then the palette handed back, as programs do it.

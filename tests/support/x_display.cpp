@@ -19,8 +19,7 @@ bool has_title(Display* display, Window window, const std::string& title)
     if (XGetWMName(display, window, &name) == 0 || name.value == nullptr) {
         return false;
     }
-    const bool same = name.format == 8 &&
-                      std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title;
+    const bool same = name.format == 8 && std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title;
     XFree(name.value);
     return same;
 }
@@ -187,10 +186,10 @@ Picture XClient::cover_and_uncover(Window window)
     XSetWindowAttributes cover{};
     cover.override_redirect = True;
     cover.background_pixel = WhitePixel(display_, DefaultScreen(display_));
-    const Window over = XCreateWindow(display_, DefaultRootWindow(display_), x, y,
-                                      static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height),
-                                      0, CopyFromParent, InputOutput, CopyFromParent,
-                                      CWOverrideRedirect | CWBackPixel, &cover);
+    const Window over =
+        XCreateWindow(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &cover);
     // No other client is served until the picture is taken: the window
     // cannot have drawn again by then.
     XGrabServer(display_);

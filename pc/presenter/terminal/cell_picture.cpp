@@ -375,7 +375,8 @@ void CellPicture::lay_out()
 
 void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColor Cell::*half) const
 {
-    const Block* blocks = blocks_.data() + static_cast<std::size_t>((crop_.top + y / scale_) * block_columns_ + crop_.left);
+    const Block* blocks =
+        blocks_.data() + static_cast<std::size_t>((crop_.top + y / scale_) * block_columns_ + crop_.left);
     const auto line = static_cast<std::size_t>((y % scale_) * scale_);
     const std::uint8_t* disc = disc_.data() + line;
     const std::uint8_t* faint_disc = faint_disc_.data() + line;
@@ -428,8 +429,8 @@ void CellPicture::cells(int row, int first_column, int count, Cell* out) const
     // An odd number of pixel rows leaves the last cell's lower half to the
     // margin.
     if (scale_ == 1) {
-        const Block* upper =
-            blocks_.data() + static_cast<std::size_t>((crop_.top + 2 * row) * block_columns_ + crop_.left + first_column);
+        const Block* upper = blocks_.data() + static_cast<std::size_t>((crop_.top + 2 * row) * block_columns_ +
+                                                                       crop_.left + first_column);
         // Half a cell has no room for a smaller shape: a faint block is black.
         const auto shown = [this](const Block& block) { return block.faint ? black_ : block.color; };
         if (2 * row + 1 < crop_.rows) {

@@ -147,7 +147,7 @@ private:
     int block_rows_ = 0;
     std::vector<Block> blocks_;
     std::vector<Span> spans_;
-    bool by_number_ = false;               // the last update counted color numbers
+    bool by_number_ = false;  // the last update counted color numbers
     std::uint64_t id_ = next_id();
     // Goes up at every update; the update that last reduced each block, and
     // that last changed each block row.
@@ -156,7 +156,7 @@ private:
     std::vector<std::uint64_t> block_stamps_;
     std::vector<std::uint64_t> row_stamps_;
     std::vector<int> touched_rows_;
-    TermColor black_ = 0;                 // black at the terminal's depth
+    TermColor black_ = 0;  // black at the terminal's depth
     // The last few whole blocks reduced from color numbers, under
     // recent_palette_ at recent_depth_.
     struct RecentBlock {

@@ -59,8 +59,8 @@ constexpr int SGR_FOREGROUND = 30;
 constexpr int SGR_BACKGROUND = 40;
 constexpr int SGR_BRIGHT_FOREGROUND = 90;
 constexpr int SGR_BRIGHT_BACKGROUND = 100;
-constexpr int SGR_DEFAULT = 9;  // 39 / 49: the terminal's own color
-constexpr int SGR_EXTENDED = 8; // 38 / 48: followed by ;5;n or ;2;r;g;b
+constexpr int SGR_DEFAULT = 9;   // 39 / 49: the terminal's own color
+constexpr int SGR_EXTENDED = 8;  // 38 / 48: followed by ;5;n or ;2;r;g;b
 
 }  // namespace
 

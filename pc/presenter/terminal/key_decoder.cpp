@@ -72,9 +72,18 @@ std::optional<KeyName> key_by_number(int number)
     case 5: return KeyName{scan::PAGE_UP};
     case 6: return KeyName{scan::PAGE_DOWN};
     // F1-F12 are 11-15, 17-21, 23, 24: the gaps are the VT220's.
-    case 11: case 12: case 13: case 14: case 15: return function_key(number - 10);
-    case 17: case 18: case 19: case 20: case 21: return function_key(number - 11);
-    case 23: case 24: return function_key(number - 12);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return function_key(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return function_key(number - 11);
+    case 23:
+    case 24: return function_key(number - 12);
     default: return std::nullopt;
     }
 }

@@ -64,7 +64,8 @@ void ScreenEncoder::encode(const CellPicture& picture, std::string& out)
         wanted_row(picture, row);
         if (!std::equal(wanted_row(row), wanted_row(row) + columns_, shown_row(row))) {
             const Shift shift = cheapest_shift(picture, row);
-            pending_.push_back(PendingRow{.row = row, .shift = shift.cells, .first_difference = shift.first_difference});
+            pending_.push_back(
+                PendingRow{.row = row, .shift = shift.cells, .first_difference = shift.first_difference});
         }
     }
     write_rows_cheapest_first(out);

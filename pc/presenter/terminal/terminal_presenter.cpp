@@ -205,10 +205,9 @@ void take_typed(TerminalSession& session, Keyboard& keyboard, bool just_polled, 
 class TerminalPresenter final : public Presenter {
 public:
     TerminalPresenter()
-        : session_(STDOUT_FILENO, keys_.fd()),
-          keyboard_(session_, keys_.fd()),
+        : session_(STDOUT_FILENO, keys_.fd()), keyboard_(session_, keys_.fd()),
           reducer_(terminal::detect_color_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
-                                                 terminal::terminfo_colors(STDOUT_FILENO))),
+                                                terminal::terminfo_colors(STDOUT_FILENO))),
           encoder_(reducer_)
     {
         fit_to_terminal();

@@ -56,9 +56,9 @@ struct SignalShared {
     std::size_t enter_length = 0;
     std::array<char, SEQUENCE_CAPACITY> leave{};
     std::size_t leave_length = 0;
-    struct sigaction previous_tstp{};
-    struct sigaction previous_cont{};
-    struct sigaction previous_winch{};
+    struct sigaction previous_tstp {};
+    struct sigaction previous_cont {};
+    struct sigaction previous_winch {};
 };
 
 SignalShared shared;

@@ -44,14 +44,11 @@ std::optional<std::uint8_t> function_scan_code(std::string_view key, Modifiers m
         n = n * 10 + (key[2] - '0');
     }
     if (n <= scan::FUNCTION_KEYS_WITH_MODIFIERS) {
-        const std::uint8_t base = m.alt    ? scan::ALT_F1
-                                  : m.ctrl  ? scan::CTRL_F1
-                                  : m.shift ? scan::SHIFT_F1
-                                            : scan::F1;
+        const std::uint8_t base = m.alt ? scan::ALT_F1 : m.ctrl ? scan::CTRL_F1 : m.shift ? scan::SHIFT_F1 : scan::F1;
         return static_cast<std::uint8_t>(base + n - 1);
     }
     if (n <= 12) {
-        const std::uint8_t base = m.alt    ? scan::ALT_F11
+        const std::uint8_t base = m.alt     ? scan::ALT_F11
                                   : m.ctrl  ? scan::CTRL_F11
                                   : m.shift ? scan::SHIFT_F11
                                             : scan::F11;

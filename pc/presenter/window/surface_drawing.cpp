@@ -80,9 +80,8 @@ SDL_Surface* SurfaceDrawing::window_surface()
 bool SurfaceDrawing::surface_current(const Picture& picture)
 {
     SDL_Surface* surface = window_surface();
-    return surface != nullptr && surface == surface_ && surface->w == surface_width_ &&
-           surface->h == surface_height_ && picture.width == scale_.source_width() &&
-           picture.height == scale_.source_height();
+    return surface != nullptr && surface == surface_ && surface->w == surface_width_ && surface->h == surface_height_ &&
+           picture.width == scale_.source_width() && picture.height == scale_.source_height();
 }
 
 void SurfaceDrawing::adopt(SDL_Surface* surface, const Picture& picture)

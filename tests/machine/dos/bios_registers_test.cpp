@@ -16,8 +16,7 @@ TEST(DosServices, SurviveABiosThatChangesTheUpperHalvesOfRegisters)
     // the program: the run's end is then the timeout.
     ASSERT_EQ(dosbox::run(drive,
                           {"RAVIK > PLAIN.TXT", "CLOBBER", "RAVIK > USAGE.TXT", "ARGS a \"b c\" > ARGS.TXT",
-                           "KEYAFTER 20 4800", "RAVIK ABCDEFGHIJ /w0", "KEYAFTER > WAITS.TXT",
-                           "VIDMODE > MODE.TXT"},
+                           "KEYAFTER 20 4800", "RAVIK ABCDEFGHIJ /w0", "KEYAFTER > WAITS.TXT", "VIDMODE > MODE.TXT"},
                           std::chrono::seconds(30)),
               0);
 

@@ -24,10 +24,8 @@ constexpr const char* FIVE_GLYPHS = "ABCDEFGHIJ";
 const KeyCase CASES[] = {
     {FIVE_GLYPHS, 16, ENTER, 16},  // at the first glyph's last step
     {FIVE_GLYPHS, 17, ENTER, 32},  // at the second glyph's first step
-    {FIVE_GLYPHS, 20, ENTER, 32},
-    {FIVE_GLYPHS, 20, UP, 48},
-    {"ABCD", 40, ENTER, 48},  // the text has started again
-    {"\"\"", 3, ENTER, 3},    // no glyph: each idle wait looks at the keyboard
+    {FIVE_GLYPHS, 20, ENTER, 32}, {FIVE_GLYPHS, 20, UP, 48}, {"ABCD", 40, ENTER, 48},  // the text has started again
+    {"\"\"", 3, ENTER, 3},  // no glyph: each idle wait looks at the keyboard
 };
 
 TEST(DosKeys, EndTheSignAfterTheGlyphInTextMode)

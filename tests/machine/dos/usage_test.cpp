@@ -3,8 +3,8 @@
 // pipe on Linux: neither is a terminal.
 #include <gtest/gtest.h>
 
-#include "tests/support/dos/dos_programs.h"
 #include "tests/support/child_process.h"
+#include "tests/support/dos/dos_programs.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ TEST(DosUsage, IsByteForByteTheLinuxProgramsUsage)
     ASSERT_EQ(dosbox::run(drive, {"RAVIK > USAGE.TXT"}), 0);
 
     // `ravik | ...`, with no terminal and no display.
-    const ravik_test::Outcome linux_program = ravik_test::run(
-        {.words = {ravik_test::ravik_program().string()}, .unset = {"DISPLAY", "WAYLAND_DISPLAY"}});
+    const ravik_test::Outcome linux_program =
+        ravik_test::run({.words = {ravik_test::ravik_program().string()}, .unset = {"DISPLAY", "WAYLAND_DISPLAY"}});
     ASSERT_TRUE(linux_program.exited);
     ASSERT_EQ(linux_program.status, 0);
     const std::string& linux_usage = linux_program.output;

@@ -35,7 +35,7 @@ void expect_ega_palette_and_dac(pc::Vga& vga)
         EXPECT_EQ(read_attribute(vga, i), EGA_PALETTE[i]) << "palette " << int(i);
     }
     const std::pair<std::uint8_t, std::vector<std::uint8_t>> entries[] = {
-        {0x00, {0, 0, 0}},  {0x01, {0, 0, 42}},   {0x03, {0, 42, 42}},  {0x07, {42, 42, 42}},
+        {0x00, {0, 0, 0}},   {0x01, {0, 0, 42}},   {0x03, {0, 42, 42}},  {0x07, {42, 42, 42}},
         {0x14, {42, 21, 0}}, {0x38, {21, 21, 21}}, {0x3F, {63, 63, 63}}, {0x40, {0, 0, 0}},
     };
     for (const auto& [entry, rgb] : entries) {
@@ -65,21 +65,21 @@ TEST(VideoBios, ModeTwelveLeavesTheIbmDefaultsAndClearedPlanes)
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
 
     expect_registers(vga, {
-        {"clocking mode", VGA_SEQUENCER_INDEX, SEQ_CLOCKING_MODE, 0x01},
-        {"map mask", VGA_SEQUENCER_INDEX, SEQ_MAP_MASK, 0x0F},
-        {"memory mode", VGA_SEQUENCER_INDEX, SEQ_MEMORY_MODE, 0x06},
-        {"set/reset", VGA_GC_INDEX, GC_SET_RESET, 0x00},
-        {"enable set/reset", VGA_GC_INDEX, GC_ENABLE_SET_RESET, 0x00},
-        {"color compare", VGA_GC_INDEX, GC_COLOR_COMPARE, 0x00},
-        {"data rotate", VGA_GC_INDEX, GC_DATA_ROTATE, 0x00},
-        {"read map select", VGA_GC_INDEX, GC_READ_MAP_SELECT, 0x00},
-        {"graphics mode", VGA_GC_INDEX, GC_GRAPHICS_MODE, 0x00},
-        {"miscellaneous", VGA_GC_INDEX, GC_MISCELLANEOUS, 0x05},
-        {"color don't care", VGA_GC_INDEX, GC_COLOR_DONT_CARE, 0x0F},
-        {"bit mask", VGA_GC_INDEX, GC_BIT_MASK, 0xFF},
-        {"vertical display end", VGA_CRTC_INDEX, CRTC_VERTICAL_DISPLAY_END, 0xDF},
-        {"vertical retrace end", VGA_CRTC_INDEX, CRTC_VERTICAL_RETRACE_END, 0x8C},
-    });
+                              {"clocking mode", VGA_SEQUENCER_INDEX, SEQ_CLOCKING_MODE, 0x01},
+                              {"map mask", VGA_SEQUENCER_INDEX, SEQ_MAP_MASK, 0x0F},
+                              {"memory mode", VGA_SEQUENCER_INDEX, SEQ_MEMORY_MODE, 0x06},
+                              {"set/reset", VGA_GC_INDEX, GC_SET_RESET, 0x00},
+                              {"enable set/reset", VGA_GC_INDEX, GC_ENABLE_SET_RESET, 0x00},
+                              {"color compare", VGA_GC_INDEX, GC_COLOR_COMPARE, 0x00},
+                              {"data rotate", VGA_GC_INDEX, GC_DATA_ROTATE, 0x00},
+                              {"read map select", VGA_GC_INDEX, GC_READ_MAP_SELECT, 0x00},
+                              {"graphics mode", VGA_GC_INDEX, GC_GRAPHICS_MODE, 0x00},
+                              {"miscellaneous", VGA_GC_INDEX, GC_MISCELLANEOUS, 0x05},
+                              {"color don't care", VGA_GC_INDEX, GC_COLOR_DONT_CARE, 0x0F},
+                              {"bit mask", VGA_GC_INDEX, GC_BIT_MASK, 0xFF},
+                              {"vertical display end", VGA_CRTC_INDEX, CRTC_VERTICAL_DISPLAY_END, 0xDF},
+                              {"vertical retrace end", VGA_CRTC_INDEX, CRTC_VERTICAL_RETRACE_END, 0x8C},
+                          });
     EXPECT_EQ(vga.read_port(VGA_MISC_OUTPUT_READ), 0xE3);
     // The palette is back on the display and the flip-flop at index.
     EXPECT_EQ(vga.read_port(VGA_ATTRIBUTE_INDEX), AC_PALETTE_ADDRESS_SOURCE);
@@ -88,7 +88,7 @@ TEST(VideoBios, ModeTwelveLeavesTheIbmDefaultsAndClearedPlanes)
     EXPECT_EQ(vga.read_port(VGA_ATTRIBUTE_READ), 0x01);
 
     const std::pair<std::uint8_t, std::uint8_t> attributes[] = {
-        {AC_MODE_CONTROL, 0x01}, {AC_OVERSCAN_COLOR, 0x00}, {AC_COLOR_PLANE_ENABLE, 0x0F},
+        {AC_MODE_CONTROL, 0x01},           {AC_OVERSCAN_COLOR, 0x00}, {AC_COLOR_PLANE_ENABLE, 0x0F},
         {AC_HORIZONTAL_PEL_PANNING, 0x00}, {AC_COLOR_SELECT, 0x00},
     };
     for (const auto& [index, value] : attributes) {
@@ -114,14 +114,14 @@ TEST(VideoBios, ModeThreeClearsTheTextScreenAndLoadsTheFontIntoPlaneTwo)
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_TEXT_80X25, font);
 
     expect_registers(vga, {
-        {"clocking mode", VGA_SEQUENCER_INDEX, SEQ_CLOCKING_MODE, 0x00},
-        {"map mask", VGA_SEQUENCER_INDEX, SEQ_MAP_MASK, 0x03},
-        {"memory mode", VGA_SEQUENCER_INDEX, SEQ_MEMORY_MODE, 0x02},
-        {"read map select", VGA_GC_INDEX, GC_READ_MAP_SELECT, 0x00},
-        {"graphics mode", VGA_GC_INDEX, GC_GRAPHICS_MODE, 0x10},
-        {"miscellaneous", VGA_GC_INDEX, GC_MISCELLANEOUS, 0x0E},
-        {"maximum scan line", VGA_CRTC_INDEX, CRTC_MAXIMUM_SCAN_LINE, 0x4F},
-    });
+                              {"clocking mode", VGA_SEQUENCER_INDEX, SEQ_CLOCKING_MODE, 0x00},
+                              {"map mask", VGA_SEQUENCER_INDEX, SEQ_MAP_MASK, 0x03},
+                              {"memory mode", VGA_SEQUENCER_INDEX, SEQ_MEMORY_MODE, 0x02},
+                              {"read map select", VGA_GC_INDEX, GC_READ_MAP_SELECT, 0x00},
+                              {"graphics mode", VGA_GC_INDEX, GC_GRAPHICS_MODE, 0x10},
+                              {"miscellaneous", VGA_GC_INDEX, GC_MISCELLANEOUS, 0x0E},
+                              {"maximum scan line", VGA_CRTC_INDEX, CRTC_MAXIMUM_SCAN_LINE, 0x4F},
+                          });
     EXPECT_EQ(vga.read_port(VGA_MISC_OUTPUT_READ), 0x67);
     EXPECT_EQ(vga.read_port(VGA_ATTRIBUTE_INDEX), AC_PALETTE_ADDRESS_SOURCE);
     EXPECT_EQ(read_attribute(vga, AC_MODE_CONTROL), 0x0C);

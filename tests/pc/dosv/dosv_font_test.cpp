@@ -82,16 +82,13 @@ protected:
 TEST_F(DosvFontTest, AKanaIsShinonomesPatternExactly)
 {
     // あ (82A0h, JIS 2422h) as shnmk16 draws it.
-    const Pattern expected = {0x02, 0x00, 0x02, 0x00, 0x02, 0x60, 0x1F, 0x80, 0x02, 0x00, 0x02, 0x40, 0x03, 0xF0,
-                              0x04, 0x48, 0x0C, 0x44, 0x14, 0x82, 0x24, 0x82, 0x23, 0x02, 0x25, 0x04, 0x18, 0x18,
-                              0x00, 0x60, 0x00, 0x00};
+    const Pattern expected = {0x02, 0x00, 0x02, 0x00, 0x02, 0x60, 0x1F, 0x80, 0x02, 0x00, 0x02,
+                              0x40, 0x03, 0xF0, 0x04, 0x48, 0x0C, 0x44, 0x14, 0x82, 0x24, 0x82,
+                              0x23, 0x02, 0x25, 0x04, 0x18, 0x18, 0x00, 0x60, 0x00, 0x00};
     EXPECT_EQ(read(font, 0x82A0), expected);
 }
 
-TEST_F(DosvFontTest, IdeographicSpaceIsDefinedAndBlank)
-{
-    EXPECT_EQ(read(font, 0x8140), Pattern{});
-}
+TEST_F(DosvFontTest, IdeographicSpaceIsDefinedAndBlank) { EXPECT_EQ(read(font, 0x8140), Pattern{}); }
 
 TEST_F(DosvFontTest, KanjiShapesSitInTheCell)
 {
@@ -257,7 +254,10 @@ std::optional<HalfPattern> read_half(DosvFont& font, std::uint8_t byte)
     return pattern;
 }
 
-bool is_single_byte_character(unsigned byte) { return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF); }
+bool is_single_byte_character(unsigned byte)
+{
+    return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF);
+}
 
 TEST_F(DosvFontTest, HalfWidthPatternsAreShinonomesExactly)
 {
@@ -298,8 +298,8 @@ TEST_F(DosvFontTest, SingleByteHighBytesComposeTwoHalves)
             const std::uint16_t code = static_cast<std::uint16_t>(high << 8 | low);
             std::optional<Pattern> pattern = read(font, code);
             ASSERT_TRUE(pattern) << std::hex << code;
-            const HalfPattern right = is_single_byte_character(low) ? *read_half(font, static_cast<std::uint8_t>(low))
-                                                                    : HalfPattern{};
+            const HalfPattern right =
+                is_single_byte_character(low) ? *read_half(font, static_cast<std::uint8_t>(low)) : HalfPattern{};
             for (std::size_t row = 0; row < right.size(); ++row) {
                 ASSERT_EQ((*pattern)[2 * row], left[row]) << std::hex << code << " row " << row;
                 ASSERT_EQ((*pattern)[2 * row + 1], right[row]) << std::hex << code << " row " << row;

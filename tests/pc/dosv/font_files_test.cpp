@@ -78,7 +78,8 @@ TEST_F(FontFolderTree, NamesEveryMissingFileAndPackageInOneMessage)
     // own folders only.
     fs::create_directory(root_ / "late" / "f16.pcf.gz");
     put("early", "unifont_jp.hex");
-    EXPECT_EQ(missing_message(), efont + unifont + "ravik: install them with: apt-get install xfonts-efont-unicode unifont");
+    EXPECT_EQ(missing_message(),
+              efont + unifont + "ravik: install them with: apt-get install xfonts-efont-unicode unifont");
     put("early", "f16.pcf.gz");
     put("unifont", "unifont_jp.hex");
     EXPECT_EQ(missing_message(), std::nullopt);

@@ -39,9 +39,9 @@ struct SmallRom {
         tables['A'] = HALF_WIDTH;
         tables['B'] = HALF_WIDTH;
         std::vector<std::uint8_t> record(LEAD_RECORD_BYTES, 0);
-        record[0] = 0x01;                  // place 0
-        record[1] = 0x02 | 0x80;           // places 9 and 15
-        record[BITMAP_BYTES + 2] = 1;      // byte 1's first pattern is number 1
+        record[0] = 0x01;              // place 0
+        record[1] = 0x02 | 0x80;       // places 9 and 15
+        record[BITMAP_BYTES + 2] = 1;  // byte 1's first pattern is number 1
         for (unsigned b = 2; b < BITMAP_BYTES; ++b) {
             record[BITMAP_BYTES + 2 * b] = 3;
         }

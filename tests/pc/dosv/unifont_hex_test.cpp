@@ -10,12 +10,10 @@ TEST(UnifontHex, KeepsWideGlyphsAndSkipsTheRest)
 {
     const std::string wide_4e00 = "00000000000000000000000000000000000000000000000000007FFE00000000";
     const std::string wide_3042 = "0100010001F87F00010001003FC0454045208920891091089108A1088200FC00";
-    const std::string text = "3042:" + wide_3042 + "\r\n" +
-                             "0041:0000000018242442427E424242420000\n" +  // 8 dots wide
-                             "zz12:" + wide_4e00 + "\n" +                 // no code point
+    const std::string text = "3042:" + wide_3042 + "\r\n" + "0041:0000000018242442427E424242420000\n" +  // 8 dots wide
+                             "zz12:" + wide_4e00 + "\n" +                  // no code point
                              "4E01:" + wide_4e00.substr(0, 62) + "Z1\n" +  // not hex
-                             "\n" +
-                             "4E00:" + wide_4e00;  // last line without a newline
+                             "\n" + "4E00:" + wide_4e00;                   // last line without a newline
     const UnifontHex font = UnifontHex::from_text(text);
 
     std::optional<CellPattern> one = font.cell(U'\u4E00');

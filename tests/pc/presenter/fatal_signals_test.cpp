@@ -118,7 +118,9 @@ TEST(FatalSignals, DispositionsFromBeforeAreKept)
     constexpr int OWN_HANDLER_STATUS = 7;
     const Ending own = in_child([] {
         ::signal(SIGUSR1, [](int) { ::_exit(OWN_HANDLER_STATUS); });
-        { pc::FatalSignals signals(pc::fatal_signals(), mark); }
+        {
+            pc::FatalSignals signals(pc::fatal_signals(), mark);
+        }
         ::raise(SIGUSR1);
     });
     EXPECT_FALSE(own.by_signal);

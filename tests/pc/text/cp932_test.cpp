@@ -25,7 +25,10 @@ TEST(Utf8ToCp932, ConvertsReplacesAndPasses)
         {"\u7E8A", "\xFA\x5C", "IBM kanji"},
         {"\uFF71", "\xB1", "half-width katakana"},
         {"\u301C\uFF5E", "\x81\x60\x81\x60", "wave dash and fullwidth tilde"},
-        {"a\U0001F600b", "a\x81\xAC" "b", "no CP932 form"},
+        {"a\U0001F600b",
+         "a\x81\xAC"
+         "b",
+         "no CP932 form"},
         {"\x82\xA0", "\x82\xA0", "CP932 bytes are no UTF-8"},
         {"a\xFF\u3042", "a\xFF\x82\xA0", "an invalid byte among characters"},
         {"\u3042\xE3\x81", "\x82\xA0\xE3\x81", "text cut inside a character"},
@@ -48,11 +51,19 @@ TEST(Cp932ToCharset, ConvertsReplacesAndPasses)
         {"UTF-8", "\x8E\x67\x82\xA2\x95\xFB: ravik \x83\x65\x83\x4C\x83\x58\x83\x67 [/w\x94\xF7\x95\x62]\r\n",
          "\u4F7F\u3044\u65B9: ravik \u30C6\u30AD\u30B9\u30C8 [/w\u5FAE\u79D2]\r\n", "usage-like text"},
         {"UTF-8", "\\~\x81\x60\x87\x40", "\\~\uFF5E\u2460", "ASCII stays, wave dash, NEC"},
-        {"UTF-8", "a\x80" "b\xFD", "a\x80" "b\xFD", "bytes that are no CP932"},
+        {"UTF-8",
+         "a\x80"
+         "b\xFD",
+         "a\x80"
+         "b\xFD",
+         "bytes that are no CP932"},
         {"UTF-8", "\x82\r\n", "\x82\r\n", "a lead byte before CR LF"},
         {"UTF-8", "\x82\xA0\x82", "\u3042\x82", "a lead byte at the end"},
         {"ISO-8859-1", "caf\x82\xA0!", "caf?!", "no form in the target"},
-        {"ISO-2022-JP", "\x82\xA0" "A", "\x1B$B\x24\x22\x1B(BA", "stateful target"},
+        {"ISO-2022-JP",
+         "\x82\xA0"
+         "A",
+         "\x1B$B\x24\x22\x1B(BA", "stateful target"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cp932_to_charset(c.input, c.charset), c.expected) << c.what;
@@ -79,7 +90,11 @@ TEST_F(LocaleTest, ArgumentsAndTerminalTextAreUtf8InTheCLocaleToo)
         {"\u30C6\u30B9\u30C8", "\x83\x65\x83\x58\x83\x67", "katakana"},
         {"\uFF76\uFF80", "\xB6\xC0", "half-width katakana"},
         {"\u96FB\xFF", "\x93\x64\xFF", "an invalid byte after a kanji"},
-        {"\xFF" "a\u3042\xE3\x81", "\xFF" "a\x82\xA0\xE3\x81", "invalid bytes around and a cut character"},
+        {"\xFF"
+         "a\u3042\xE3\x81",
+         "\xFF"
+         "a\x82\xA0\xE3\x81",
+         "invalid bytes around and a cut character"},
         {"\x82\xA0\x83\x65", "\x82\xA0\x83\x65", "CP932 bytes from a script are no UTF-8"},
         {"\u3042\U0001F600", "\x82\xA0\x81\xAC", "no CP932 form"},
     };
@@ -111,8 +126,8 @@ TEST(Cp932Decoder, DecodesOneDoubleByteCode)
         std::optional<char32_t> expected;
     };
     const Case cases[] = {
-        {0x82A0, U'\u3042'}, {0x8160, U'\uFF5E'}, {0x815F, U'\uFF3C'}, {0x8740, U'\u2460'},
-        {0xED40, U'\u7E8A'}, {0xFA40, U'\u2170'}, {0xF040, U'\uE000'},  // user area: private use
+        {0x82A0, U'\u3042'},    {0x8160, U'\uFF5E'},    {0x815F, U'\uFF3C'},    {0x8740, U'\u2460'},
+        {0xED40, U'\u7E8A'},    {0xFA40, U'\u2170'},    {0xF040, U'\uE000'},     // user area: private use
         {0x8540, std::nullopt}, {0x81AD, std::nullopt}, {0x4142, std::nullopt},  // two single bytes
         {0x8100, std::nullopt}, {0xB1B1, std::nullopt},
     };

@@ -32,7 +32,8 @@ TEST(VgaRegisters, ReadBackWhatWasWrittenThroughImplementedBits)
         {"seq reset", VGA_SEQUENCER_INDEX, SEQ_RESET, VGA_SEQUENCER_DATA, VGA_SEQUENCER_DATA, 0x03},
         {"seq clocking mode", VGA_SEQUENCER_INDEX, SEQ_CLOCKING_MODE, VGA_SEQUENCER_DATA, VGA_SEQUENCER_DATA, 0x3D},
         {"seq map mask", VGA_SEQUENCER_INDEX, SEQ_MAP_MASK, VGA_SEQUENCER_DATA, VGA_SEQUENCER_DATA, 0x0F},
-        {"seq character map", VGA_SEQUENCER_INDEX, SEQ_CHARACTER_MAP_SELECT, VGA_SEQUENCER_DATA, VGA_SEQUENCER_DATA, 0x3F},
+        {"seq character map", VGA_SEQUENCER_INDEX, SEQ_CHARACTER_MAP_SELECT, VGA_SEQUENCER_DATA, VGA_SEQUENCER_DATA,
+         0x3F},
         {"seq memory mode", VGA_SEQUENCER_INDEX, SEQ_MEMORY_MODE, VGA_SEQUENCER_DATA, VGA_SEQUENCER_DATA, 0x0E},
         {"gc set/reset", VGA_GC_INDEX, GC_SET_RESET, VGA_GC_DATA, VGA_GC_DATA, 0x0F},
         {"gc enable set/reset", VGA_GC_INDEX, GC_ENABLE_SET_RESET, VGA_GC_DATA, VGA_GC_DATA, 0x0F},
@@ -63,8 +64,13 @@ TEST(VgaRegisters, ReadBackWhatWasWrittenThroughImplementedBits)
 TEST(VgaRegisters, AttributeRegistersReadBackThroughImplementedBits)
 {
     const std::pair<std::uint8_t, std::uint8_t> cases[] = {
-        {0x00, 0x3F}, {0x0F, 0x3F}, {AC_MODE_CONTROL, 0xEF}, {AC_OVERSCAN_COLOR, 0xFF},
-        {AC_COLOR_PLANE_ENABLE, 0x3F}, {AC_HORIZONTAL_PEL_PANNING, 0x0F}, {AC_COLOR_SELECT, 0x0F},
+        {0x00, 0x3F},
+        {0x0F, 0x3F},
+        {AC_MODE_CONTROL, 0xEF},
+        {AC_OVERSCAN_COLOR, 0xFF},
+        {AC_COLOR_PLANE_ENABLE, 0x3F},
+        {AC_HORIZONTAL_PEL_PANNING, 0x0F},
+        {AC_COLOR_SELECT, 0x0F},
     };
     pc::Vga vga;
     for (const auto& [index, bits] : cases) {
@@ -165,11 +171,11 @@ TEST(VgaAttribute, FlipFlopAlternatesAndInputStatusPutsItBackToIndex)
     pc::Vga vga;
     vga.read_port(VGA_INPUT_STATUS_1);
     vga.write_port(VGA_ATTRIBUTE_INDEX, AC_COLOR_PLANE_ENABLE);
-    vga.write_port(VGA_ATTRIBUTE_INDEX, 0x05);                  // data
-    vga.write_port(VGA_ATTRIBUTE_INDEX, AC_COLOR_SELECT);    // index again
+    vga.write_port(VGA_ATTRIBUTE_INDEX, 0x05);             // data
+    vga.write_port(VGA_ATTRIBUTE_INDEX, AC_COLOR_SELECT);  // index again
     EXPECT_EQ(vga.read_port(VGA_ATTRIBUTE_INDEX), AC_COLOR_SELECT);
-    vga.read_port(VGA_INPUT_STATUS_1);                        // before the data byte
-    vga.write_port(VGA_ATTRIBUTE_INDEX, AC_OVERSCAN_COLOR);      // so this is an index
+    vga.read_port(VGA_INPUT_STATUS_1);                       // before the data byte
+    vga.write_port(VGA_ATTRIBUTE_INDEX, AC_OVERSCAN_COLOR);  // so this is an index
     vga.write_port(VGA_ATTRIBUTE_INDEX, 0x09);
     EXPECT_EQ(vga.read_port(VGA_ATTRIBUTE_INDEX), AC_OVERSCAN_COLOR);
     EXPECT_EQ(vga.read_port(VGA_ATTRIBUTE_READ), 0x09);
@@ -210,7 +216,7 @@ TEST(VgaDac, EntryChangesOnlyWithItsThirdByteAndTheIndexAdvances)
     vga.write_port(VGA_DAC_DATA, 20);
     EXPECT_EQ(read_dac(vga, 5, 1), (std::vector<std::uint8_t>{0, 0, 0}));
     EXPECT_EQ(vga.read_port(VGA_DAC_READ_INDEX), 0x03);  // DAC state: reading
-    vga.write_port(VGA_DAC_DATA, 0xFF);              // 6-bit DAC keeps 3Fh
+    vga.write_port(VGA_DAC_DATA, 0xFF);                  // 6-bit DAC keeps 3Fh
     EXPECT_EQ(vga.read_port(VGA_DAC_WRITE_INDEX), 6);
     vga.write_port(VGA_DAC_DATA, 1);
     vga.write_port(VGA_DAC_DATA, 2);
@@ -219,7 +225,7 @@ TEST(VgaDac, EntryChangesOnlyWithItsThirdByteAndTheIndexAdvances)
     // The read index advanced past both entries.
     EXPECT_EQ(vga.read_port(VGA_DAC_DATA), 0);
     vga.write_port(VGA_DAC_WRITE_INDEX, 0);
-    EXPECT_EQ(vga.read_port(VGA_DAC_READ_INDEX), 0x00);   // DAC state: writing
+    EXPECT_EQ(vga.read_port(VGA_DAC_READ_INDEX), 0x00);  // DAC state: writing
 }
 
 // Mode 12h: 800 dots a line, 525 lines, 25.175 MHz; retrace lines 490-491.
@@ -238,15 +244,25 @@ TEST(VgaInputStatus, RetraceAndDisplayDisabledFollowTheBeamAtSixtyHertz)
     };
     const long long frame = 525;
     const Case cases[] = {
-        {0, 10, 0x00},   {0, 650, 0x01},   {479, 300, 0x00}, {480, 10, 0x01},
-        {489, 700, 0x01}, {490, 10, 0x09}, {491, 790, 0x09}, {492, 10, 0x01},
-        {frame + 100, 10, 0x00}, {59 * frame + 490, 10, 0x09}, {60 * frame + 491, 400, 0x09},
+        {0, 10, 0x00},
+        {0, 650, 0x01},
+        {479, 300, 0x00},
+        {480, 10, 0x01},
+        {489, 700, 0x01},
+        {490, 10, 0x09},
+        {491, 790, 0x09},
+        {492, 10, 0x01},
+        {frame + 100, 10, 0x00},
+        {59 * frame + 490, 10, 0x09},
+        {60 * frame + 491, 400, 0x09},
     };
     pc::Vga vga;
     pc::bios_set_video_mode(vga, pc::VIDEO_MODE_GRAPHICS_640X480X16);
     for (const Case& c : cases) {
         vga.set_time(at_dot(c.line, c.dot));
-        EXPECT_EQ(vga.read_port(VGA_INPUT_STATUS_1) & (INPUT_STATUS_1_VERTICAL_RETRACE | INPUT_STATUS_1_DISPLAY_DISABLED), c.status)
+        EXPECT_EQ(vga.read_port(VGA_INPUT_STATUS_1) &
+                      (INPUT_STATUS_1_VERTICAL_RETRACE | INPUT_STATUS_1_DISPLAY_DISABLED),
+                  c.status)
             << "line " << c.line << " dot " << c.dot;
     }
 }
@@ -323,16 +339,23 @@ TEST(VgaGeneration, ChangesWithWhatTheScreenShowsOnly)
         void (*act)(pc::Vga&);
         bool changes;
     };
-    const Case cases[] = {
-        {"plane byte changed", [](pc::Vga& v) { v.write_memory(A000 + 7, 0x80); }, true},
-        {"plane byte rewritten", [](pc::Vga& v) { v.write_memory(A000 + 8, 0x00); }, false},
-        {"map mask", [](pc::Vga& v) { seq(v, SEQ_MAP_MASK, 0x02); }, false},
-        {"bit mask", [](pc::Vga& v) { gc(v, GC_BIT_MASK, 0x0F); }, false},
-        {"palette register", [](pc::Vga& v) { attribute(v, 3, 0x3F); }, true},
-        {"dac two bytes", [](pc::Vga& v) { v.write_port(VGA_DAC_WRITE_INDEX, 1); v.write_port(VGA_DAC_DATA, 9); v.write_port(VGA_DAC_DATA, 9); }, false},
-        {"dac entry", [](pc::Vga& v) { dac(v, 1, 9, 9, 9); }, true},
-        {"pel mask", [](pc::Vga& v) { v.write_port(VGA_DAC_PEL_MASK, 0x0F); }, true},
-        {"crtc offset", [](pc::Vga& v) { write_indexed(v, VGA_CRTC_INDEX, CRTC_OFFSET, 0x14); }, true},
+    const Case cases[] =
+        {
+            {"plane byte changed", [](pc::Vga& v) { v.write_memory(A000 + 7, 0x80); }, true},
+            {"plane byte rewritten", [](pc::Vga& v) { v.write_memory(A000 + 8, 0x00); }, false},
+            {"map mask", [](pc::Vga& v) { seq(v, SEQ_MAP_MASK, 0x02); }, false},
+            {"bit mask", [](pc::Vga& v) { gc(v, GC_BIT_MASK, 0x0F); }, false},
+            {"palette register", [](pc::Vga& v) { attribute(v, 3, 0x3F); }, true},
+            {"dac two bytes",
+             [](pc::Vga& v) {
+        v.write_port(VGA_DAC_WRITE_INDEX, 1);
+        v.write_port(VGA_DAC_DATA, 9);
+        v.write_port(VGA_DAC_DATA, 9);
+             },
+             false},
+            {"dac entry", [](pc::Vga& v) { dac(v, 1, 9, 9, 9); }, true},
+            {"pel mask", [](pc::Vga& v) { v.write_port(VGA_DAC_PEL_MASK, 0x0F); }, true},
+            {"crtc offset", [](pc::Vga& v) { write_indexed(v, VGA_CRTC_INDEX, CRTC_OFFSET, 0x14); }, true},
     };
     for (const Case& c : cases) {
         pc::Vga vga;

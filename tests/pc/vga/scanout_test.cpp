@@ -70,7 +70,10 @@ protected:
     }
 
     void scan() { kept.scan(vga); }
-    int changed_rows() const { return static_cast<int>(std::count(frame.row_changed.begin(), frame.row_changed.end(), 1)); }
+    int changed_rows() const
+    {
+        return static_cast<int>(std::count(frame.row_changed.begin(), frame.row_changed.end(), 1));
+    }
 
     pc::Vga vga;
     KeptFrame kept{GetParam()};
@@ -361,9 +364,9 @@ TEST_F(TextScanout, ClearedScreenIs720By400Black)
 
 TEST_F(TextScanout, CharactersComeFromTheFontInAttributeColors)
 {
-    put(1, 2, 'A', 0x1E);     // yellow on blue
-    put(3, 2, 0xC4, 0x07);    // line graphics: ninth dot repeats the eighth
-    put(4, 2, 'A', 0x9F);     // blink on: background 1, not 9
+    put(1, 2, 'A', 0x1E);   // yellow on blue
+    put(3, 2, 0xC4, 0x07);  // line graphics: ninth dot repeats the eighth
+    put(4, 2, 'A', 0x9F);   // blink on: background 1, not 9
     vga.scanout(frame);
     const int x = 9, y = 32;  // cell (1, 2)
     const std::uint32_t yellow = 0xFFFF55, blue = 0x0000AA;
@@ -377,8 +380,8 @@ TEST_F(TextScanout, CharactersComeFromTheFontInAttributeColors)
     EXPECT_EQ(frame.rgb[at(frame, x, y)], yellow);
     EXPECT_EQ(frame.rgb[at(frame, x + 1, y + 5)], blue);
     EXPECT_EQ(frame.rgb[at(frame, x + 8, y)], blue);
-    EXPECT_EQ(frame.colors[at(frame, 27 + 8, 32 + 8)], 0x7);          // C4h, ninth dot
-    EXPECT_EQ(frame.colors[at(frame, 36 + 3, 32 + 5)], 0x1);          // blink: background 1
+    EXPECT_EQ(frame.colors[at(frame, 27 + 8, 32 + 8)], 0x7);  // C4h, ninth dot
+    EXPECT_EQ(frame.colors[at(frame, 36 + 3, 32 + 5)], 0x1);  // blink: background 1
     EXPECT_EQ(std::count(frame.row_changed.begin(), frame.row_changed.end(), 1), 400);
     vga.scanout(frame);
     put(0, 24, 'A', 0x07);

@@ -58,10 +58,8 @@ std::uint8_t reference_plane(const Registers& r, int plane, std::uint8_t cpu, st
         }
         return masked(combine(data), r.bit_mask);
     }
-    case 1:
-        return latch;
-    case 2:
-        return masked(combine(fill((cpu >> plane) & 1)), r.bit_mask);
+    case 1: return latch;
+    case 2: return masked(combine(fill((cpu >> plane) & 1)), r.bit_mask);
     default:
         return masked(combine(fill(set_reset_bit)), static_cast<std::uint8_t>(rotate_right(cpu, rotate) & r.bit_mask));
     }
@@ -240,9 +238,7 @@ TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
         const bool mapped = !upper || state->wide_window;
         const std::uint64_t generation = vga.display_generation();
         switch (next(8)) {
-        case 0:
-            enter(PATH_STATES[next(std::size(PATH_STATES))]);
-            break;
+        case 0: enter(PATH_STATES[next(std::size(PATH_STATES))]); break;
         case 1:
         case 2:
         case 3: {
@@ -283,7 +279,8 @@ TEST_F(WritePipeline, SwitchesIntoAndOutOfTheDirectPathMidSequence)
         }
         for (int plane = 0; plane < 4; ++plane) {
             ASSERT_EQ((vga.latches() >> (8 * plane)) & 0xFF, latch[plane]) << state->name << " step " << step;
-            ASSERT_EQ(vga.plane_byte(plane, static_cast<std::uint16_t>(cell)), memory[static_cast<std::size_t>(cell)][plane])
+            ASSERT_EQ(vga.plane_byte(plane, static_cast<std::uint16_t>(cell)),
+                      memory[static_cast<std::size_t>(cell)][plane])
                 << state->name << " plane " << plane << " step " << step;
         }
     }

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "pc/dosv/dosv_font.h"
 #include "tests/support/dos/dos_programs.h"
 #include "tests/support/dos/dosbox_session.h"
-#include "pc/dosv/dosv_font.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ std::string ask_file(const std::vector<Request>& requests)
 {
     std::string bytes;
     for (const Request& request : requests) {
-        for (std::uint16_t word : {request.code, static_cast<std::uint16_t>(request.width | request.height << 8),
-                                   request.bx}) {
+        for (std::uint16_t word :
+             {request.code, static_cast<std::uint16_t>(request.width | request.height << 8), request.bx}) {
             bytes += static_cast<char>(word & 0xFF);
             bytes += static_cast<char>(word >> 8);
         }
@@ -190,8 +190,7 @@ TEST_F(FontServiceTest, AnswersEveryCodeAsTheLinuxFontServiceDoes)
             wrong.push_back(hex(requests[i].code));
         }
     }
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " codes answered otherwise than on Linux, first "
-                               << wrong.front();
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " codes answered otherwise than on Linux, first " << wrong.front();
     // Beside the Linux service's 7,724 double-byte characters, 158 x 256
     // codes composed from half-width characters (20h-7Eh, A1h-DFh high).
     EXPECT_GT(served, 7000u + 158u * 256u);
@@ -213,8 +212,8 @@ TEST_F(FontServiceTest, PassesEveryOtherCallToTheBios)
     const Asked after = asked("AFTER.BIN");
     for (std::size_t i = 0; i < requests.size(); ++i) {
         EXPECT_EQ(after.answers[i], before.answers[i])
-            << "code " << hex(requests[i].code) << ", " << int{requests[i].width} << " x "
-            << int{requests[i].height} << ", BX " << hex(requests[i].bx);
+            << "code " << hex(requests[i].code) << ", " << int{requests[i].width} << " x " << int{requests[i].height}
+            << ", BX " << hex(requests[i].bx);
     }
     // Get video mode, and the mode sets, as the BIOS answers them alone.
     EXPECT_EQ(after.modes, before.modes);
@@ -229,8 +228,8 @@ TEST_F(FontServiceTest, StaysResidentOnceInWellUnder400KiB)
     run(requests, {"FONTASK BEFORE.BIN", "DOSVFONT > LOAD.TXT", "FONTASK AFTER.BIN", "DOSVFONT > AGAIN.TXT",
                    "FONTASK AGAIN.BIN"});
 
-    const unsigned kept_bytes = (asked("BEFORE.BIN").free_paragraphs - asked("AFTER.BIN").free_paragraphs) *
-                                PARAGRAPH_BYTES;
+    const unsigned kept_bytes =
+        (asked("BEFORE.BIN").free_paragraphs - asked("AFTER.BIN").free_paragraphs) * PARAGRAPH_BYTES;
     std::printf("DOSVFONT.COM keeps %u bytes (%.1f KiB) of conventional memory\n", kept_bytes, kept_bytes / 1024.0);
     EXPECT_LT(kept_bytes, 400u * 1024u);
     EXPECT_GT(kept_bytes, 240u * 1024u);

@@ -20,8 +20,7 @@ protected:
 
     // The program with these arguments; a wrapper, if given, runs it as its
     // arguments.
-    ravik_test::Command command(const std::vector<std::string>& arguments,
-                                std::vector<std::string> wrapper = {}) const
+    ravik_test::Command command(const std::vector<std::string>& arguments, std::vector<std::string> wrapper = {}) const
     {
         std::vector<std::string> words = std::move(wrapper);
         words.push_back(ravik_test::capture_program().string());

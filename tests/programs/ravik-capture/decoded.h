@@ -22,8 +22,8 @@ struct Animation {
     bool loops = false;           // GIF: the NETSCAPE2.0 loop extension
 };
 
-Picture read_png(const std::string& path);   // libpng's simplified reader
-Animation read_gif(const std::string& path); // giflib's DGifSlurp
+Picture read_png(const std::string& path);     // libpng's simplified reader
+Animation read_gif(const std::string& path);   // giflib's DGifSlurp
 Animation read_webp(const std::string& path);  // libwebp's animation decoder
 
 }  // namespace capture_test

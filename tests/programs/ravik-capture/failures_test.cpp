@@ -39,9 +39,11 @@ TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
         {{"-o", out + "/sign.gif", "--steps", "0", "電光"}, 2, "--steps must be a whole number from 1 to 1000000"},
         {{"-o", out + "/sign.gif", "--steps", "-3", "電光"}, 2, "--steps must be a whole number"},
         {{"-o", out + "/sign.gif", "--start", "1000001", "電光"}, 2, "--start must be a whole number from 0"},
-        {{"-o", out + "/sign.gif", "--start", "999990", "--steps", "20", "電光"}, 1,
+        {{"-o", out + "/sign.gif", "--start", "999990", "--steps", "20", "電光"},
+         1,
          "the last picture would be the one after step 1000009; at most 1000000"},
-        {{"-o", out + "/sign.png", "--scale", "13", "電光"}, 1,
+        {{"-o", out + "/sign.png", "--scale", "13", "電光"},
+         1,
          "--scale 13 makes the picture 8320 x 6240 pixels; a side has at most 8192 (--scale 12 at most here)"},
         {{"-o", out + "/sign.png", "--steps", "3", "電光"}, 2, "a PNG is a still"},
         {{"-o", out + "/sign.gif", "--steps", "3", "--frames", "3", "電光"}, 2, "not both"},
@@ -84,8 +86,7 @@ TEST_F(Capture, AMissingOrDamagedFontIsToldAndLeavesNoFile)
         std::string last_line;
     } cases[] = {
         {"damaged", ravik_test::with_file_over(installed, empty_file),
-         installed.string() + ": not a font FreeType can read; reinstall the Debian package xfonts-shinonome",
-         ""},
+         installed.string() + ": not a font FreeType can read; reinstall the Debian package xfonts-shinonome", ""},
         {"missing", ravik_test::with_file_over(installed.parent_path(), empty_folder),
          "the 16-dot Japanese font shnmk16.pcf.gz is not installed (Debian package xfonts-shinonome)",
          "install them with: apt-get install xfonts-shinonome xfonts-efont-unicode"},
@@ -121,9 +122,9 @@ TEST_F(Capture, RunningOutOfMemoryIsToldAsSuchAndLeavesNoFile)
     // A WebP of the whole screen at scale 12 wants some 900 MB; the sign
     // and its fonts take a tenth of the limit.
     ASSERT_TRUE(fs::create_directory(folder_ / "out"));
-    const Outcome o = ravik_test::run(
-        command({"-o", in_folder("out/big.webp"), "--screen", "-x", "12", "--frames", "2", "電光"},
-                in_shell("ulimit -v 262144; exec \"$@\"")));
+    const Outcome o =
+        ravik_test::run(command({"-o", in_folder("out/big.webp"), "--screen", "-x", "12", "--frames", "2", "電光"},
+                                in_shell("ulimit -v 262144; exec \"$@\"")));
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.errors, "ravik-capture: out of memory\n");
     EXPECT_TRUE(fs::is_empty(folder_ / "out")) << "the temporary file is removed";

@@ -75,9 +75,9 @@ Image noise(int width, int height, int bits, int colors_used)
 TEST(GifLzw, CompressesAsGiflibDoes)
 {
     const Image images[] = {
-        noise(300, 200, 2, 4),       // the table fills and clears many times
-        noise(257, 131, 8, 256),     // codes start at 9 bits
-        noise(1000, 40, 1, 2),       // two colors: code size 2 all the same
+        noise(300, 200, 2, 4),                                    // the table fills and clears many times
+        noise(257, 131, 8, 256),                                  // codes start at 9 bits
+        noise(1000, 40, 1, 2),                                    // two colors: code size 2 all the same
         Image{640, 100, 2, std::vector<std::uint8_t>(64000, 3)},  // one long run
         Image{1, 1, 2, {1}},
     };

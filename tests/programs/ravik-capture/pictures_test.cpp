@@ -187,8 +187,8 @@ TEST_F(Capture, ARangeFromMidTextOfTheWholeScreenScaled)
     for (const char* name : {"range.gif", "range.webp"}) {
         SCOPED_TRACE(name);
         const std::string file = in_folder(name);
-        const Outcome o = run({"-o", file, "--start", "40", "--frames", "6", "--screen", "-x", "2", "電光掲示板",
-                               "/w50000"});
+        const Outcome o =
+            run({"-o", file, "--start", "40", "--frames", "6", "--screen", "-x", "2", "電光掲示板", "/w50000"});
         ASSERT_EQ(o.status, 0) << o.errors;
         const bool is_gif = std::string(name).ends_with(".gif");
         const Animation a = is_gif ? capture_test::read_gif(file) : capture_test::read_webp(file);
@@ -253,8 +253,7 @@ TEST_F(Capture, TheReadmesPicturesAreWhatTheCommandsUnderThemMake)
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("電光掲示板");
         ASSERT_EQ(run(args).status, 0);
-        EXPECT_TRUE(read_file(made) ==
-                    read_file(ravik_test::source_tree() / c.picture));
+        EXPECT_TRUE(read_file(made) == read_file(ravik_test::source_tree() / c.picture));
     }
 }
 

@@ -25,7 +25,11 @@ using ravik_test::USAGE_END;
 TEST(Fonts, WithoutThemTheUsageWorksAndTheSignNamesEveryMissingPackage)
 {
     const std::vector<std::string> no_fonts = {
-        "unshare", "--map-root-user", "--mount", "sh", "-c",
+        "unshare",
+        "--map-root-user",
+        "--mount",
+        "sh",
+        "-c",
         "for d in /usr/share/fonts/X11/misc /usr/local/share/fonts/X11/misc /usr/share/unifont; do"
         "  if [ -d $d ]; then mount -t tmpfs none $d || exit 125; fi; "
         "done; XDG_DATA_DIRS=/nonexistent exec \"$0\" \"$@\"",
@@ -68,8 +72,9 @@ TEST(Fonts, ADamagedOneEndsTheProgramWithItsPathAndPackage)
                                                        ravik_test::with_file_over(installed, folder / "empty")));
     ASSERT_TRUE(said.exited);
     EXPECT_EQ(said.status, 1);
-    EXPECT_EQ(said.errors, "ravik: " + installed + ": not a font FreeType can read; reinstall the Debian package "
-                           "xfonts-shinonome\n");
+    EXPECT_EQ(said.errors, "ravik: " + installed +
+                               ": not a font FreeType can read; reinstall the Debian package "
+                               "xfonts-shinonome\n");
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(Headless, ARunEndsOnAKeyFromStandardInput)
 // the run as a key would.
 TEST(Headless, TheEndOfStandardInputEndsARun)
 {
-    for (const ravik_test::Input& input : {ravik_test::Input{ravik_test::InputFile{}}, ravik_test::Input{ravik_test::InputBytes{""}}}) {
+    for (const ravik_test::Input& input :
+         {ravik_test::Input{ravik_test::InputFile{}}, ravik_test::Input{ravik_test::InputBytes{""}}}) {
         const Outcome o = ravik_test::run(ravik_command({"テスト", "/w0"}, input, 20s));
         ASSERT_TRUE(o.exited);
         EXPECT_EQ(o.status, 0);

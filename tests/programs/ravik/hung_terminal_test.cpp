@@ -39,11 +39,11 @@ TEST(HungTerminal, AFatalSignalEndsTheProgram)
         SCOPED_TRACE(::strsignal(signal_number));
         // No core file for SIGQUIT; a terminal that takes 24-bit color, to
         // fill it sooner.
-        ravik_test::Child sign({.words = {"sh", "-c", "ulimit -c 0; exec \"$0\" テスト /w0",
-                                          ravik_test::ravik_program().string()},
-                                .set = {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
-                                .unset = {"DISPLAY", "WAYLAND_DISPLAY", "LC_ALL"},
-                                .input = ravik_test::Terminal{}});
+        ravik_test::Child sign(
+            {.words = {"sh", "-c", "ulimit -c 0; exec \"$0\" テスト /w0", ravik_test::ravik_program().string()},
+             .set = {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
+             .unset = {"DISPLAY", "WAYLAND_DISPLAY", "LC_ALL"},
+             .input = ravik_test::Terminal{}});
         ASSERT_TRUE(ravik_test::eventually([&] { return waiting_in(sign.pid()) == SYS_write; }, 20s));
         sign.send(signal_number);
         const std::optional<ravik_test::Outcome> end = sign.wait_unread(10s);

@@ -38,8 +38,7 @@ TEST(OutOfMemory, AnywhereIsSaidAsSuchWithStatusOne)
         SCOPED_TRACE(args.empty() ? "usage" : args[0]);
         int runs_through = 0;
         bool said = false;
-        for (long long limit = FIRST_LIMIT; limit <= LAST_LIMIT && runs_through < RUNS_THROUGH_ENOUGH;
-             limit += STEP) {
+        for (long long limit = FIRST_LIMIT; limit <= LAST_LIMIT && runs_through < RUNS_THROUGH_ENOUGH; limit += STEP) {
             const std::string at = "at " + std::to_string(limit / KIB) + " KiB: ";
             const ravik_test::Outcome o = ravik_test::run(ravik_test::ravik_command(
                 args, ravik_test::InputBytes{"x"}, 20s, {"prlimit", "--as=" + std::to_string(limit)}));

@@ -30,8 +30,10 @@ protected:
 
     std::string run_line(const std::string& step = "/w20000") const
     {
-        return "LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor " + quoted(binary_) + " \"$(printf "
-               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" " + step;
+        return "LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor " + quoted(binary_) +
+               " \"$(printf "
+               "'\\343\\203\\206\\343\\202\\271\\343\\203\\210')\" " +
+               step;
     }
 };
 
@@ -40,7 +42,8 @@ protected:
 std::vector<bool> rows_with_led_color(const std::string& capture)
 {
     auto is_led = [](const std::vector<int>& p, std::size_t i) {
-        return i + 4 < p.size() && p[i + 1] == 2 && p[i + 3] == 0 && p[i + 4] == 0 && (p[i + 2] == 81 || p[i + 2] == 255);
+        return i + 4 < p.size() && p[i + 1] == 2 && p[i + 3] == 0 && p[i + 4] == 0 &&
+               (p[i + 2] == 81 || p[i + 2] == 255);
     };
     std::vector<bool> rows;
     bool foreground = false;

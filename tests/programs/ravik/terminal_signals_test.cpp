@@ -25,8 +25,8 @@ using namespace std::chrono_literals;
 using ravik_test::back_at_the_shell;
 using ravik_test::eventually;
 using ravik_test::read_file;
-using ravik_test::shows_leds;
 using ravik_test::showing_the_sign;
+using ravik_test::shows_leds;
 using ravik_test::sign_script;
 using ravik_test::TmuxPane;
 namespace fs = std::filesystem;
@@ -49,9 +49,8 @@ bool stays_still(const TmuxPane& pane)
 pid_t child_of_the_shell(const TmuxPane& pane)
 {
     const std::string shell = pane.format("pane_pid");
-    const std::string children =
-        read_file("/proc/" + shell.substr(0, shell.size() - 1) + "/task/" + shell.substr(0, shell.size() - 1) +
-                  "/children");
+    const std::string children = read_file("/proc/" + shell.substr(0, shell.size() - 1) + "/task/" +
+                                           shell.substr(0, shell.size() - 1) + "/children");
     return static_cast<pid_t>(std::atoi(children.c_str()));
 }
 
@@ -70,9 +69,9 @@ char state_of(pid_t pid)
 // fails a write as on DOS.
 TEST_F(TerminalSignals, EveryFatalSignalRestoresTheTerminal)
 {
-    std::vector<int> signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
-                             SIGUSR1, SIGSEGV, SIGUSR2,   SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ,
-                             SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS,  SIGRTMIN, SIGRTMIN + 1, SIGRTMAX};
+    std::vector<int> signals{SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,       SIGFPE,
+                             SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,      SIGXFSZ,
+                             SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSYS,  SIGRTMIN,  SIGRTMIN + 1, SIGRTMAX};
     std::string list;
     for (int signal_number : signals) {
         list += " " + std::to_string(signal_number);
@@ -87,7 +86,9 @@ TEST_F(TerminalSignals, EveryFatalSignalRestoresTheTerminal)
         "ulimit -c 0\n"
         "export ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:handle_segv=0:handle_sigbus=0:handle_sigfpe=0\"\n"
         "stty -a > before\n"
-        "for s in" + list + "; do\n"
+        "for s in" +
+        list +
+        "; do\n"
         "  rm -f pid\n"
         "  ( i=0\n"
         "    while { [ ! -s pid ] || [ \"$(stty -a)\" = \"$(cat before)\" ]; } && [ $i -lt 200 ]; do\n"

@@ -151,7 +151,9 @@ TEST(WindowModule, WithoutAWindowTheSignShowsInTheTerminalAndSaysWhyOnce)
         {"missing", Module::missing, some_display, "ravik-window.so is in neither " + folder.path().string() + " nor "},
         {"no X server", Module::sound, {.display = gone.c_str()}, "no X server answers on DISPLAY=" + gone},
         // libwayland would find no socket, and say so on the terminal.
-        {"Wayland without XDG_RUNTIME_DIR", Module::sound, {.wayland_display = "wayland-0"},
+        {"Wayland without XDG_RUNTIME_DIR",
+         Module::sound,
+         {.wayland_display = "wayland-0"},
          "WAYLAND_DISPLAY=wayland-0 is not looked for without XDG_RUNTIME_DIR"},
     };
     for (const Case& c : cases) {

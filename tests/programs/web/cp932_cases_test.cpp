@@ -25,7 +25,10 @@ TEST(PageCp932, FromUtf8ConvertsReplacesAndPasses)
         {"\uFF71", "\xB1", "half-width katakana"},
         {"\u301C\uFF5E", "\x81\x60\x81\x60", "wave dash and fullwidth tilde"},
         {"\u00A5\u203E", "\x5C\x7E", "yen sign and overline, one way"},
-        {"a\U0001F600b", "a\x81\xAC" "b", "no CP932 form"},
+        {"a\U0001F600b",
+         "a\x81\xAC"
+         "b",
+         "no CP932 form"},
         {"a\U000E0041b", "ab", "a tag character, which glibc drops"},
         {"\x82\xA0", "\x82\xA0", "CP932 bytes are no UTF-8"},
         {"\xED\xA0\x80", "\xED\xA0\x80", "a surrogate"},
@@ -44,7 +47,11 @@ TEST(PageCp932, ToUtf8ShowsWhatAUtf8TerminalShows)
         {"\x8E\x67\x97\x70\x96\x40\x81\x46ravik <\x95\xB6\x8E\x9A\x97\xF1>\r\n",
          "\u4F7F\u7528\u6CD5\uFF1Aravik <\u6587\u5B57\u5217>\r\n", "a usage line"},
         {"\\~\x81\x60\x87\x40\xED\x40", "\\~\uFF5E\u2460\u7E8A", "ASCII stays, wave dash, NEC, NEC's IBM copy"},
-        {"a\x80" "b\xFD", "a\uFFFD" "b\uFFFD", "bytes that are no CP932"},
+        {"a\x80"
+         "b\xFD",
+         "a\uFFFD"
+         "b\uFFFD",
+         "bytes that are no CP932"},
         {"\x82\r\n", "\uFFFD\r\n", "a lead byte before CR LF"},
         {"\x85\x40", "\uFFFD@", "a pair CP932 leaves empty"},
         {"\x82\xA0\x82", "\u3042\uFFFD", "a lead byte at the end"},

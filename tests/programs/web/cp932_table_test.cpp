@@ -41,7 +41,8 @@ TEST(Cp932TableAgainstIconv, EncodesEveryCharacterAsGlibcDoes)
                 text += utf8(c);
             }
         }
-        ASSERT_EQ(web::cp932().from_utf8(text), pc::text::utf8_to_cp932(text)) << "block of U+" << std::hex << std::uint32_t{first};
+        ASSERT_EQ(web::cp932().from_utf8(text), pc::text::utf8_to_cp932(text))
+            << "block of U+" << std::hex << std::uint32_t{first};
     }
 }
 
@@ -49,18 +50,40 @@ TEST(Cp932TableAgainstIconv, EncodesEveryCharacterAsGlibcDoes)
 TEST(Cp932TableAgainstIconv, PassesInvalidUtf8AsGlibcDoes)
 {
     const std::string cases[] = {
-        "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xE0\x9F\xBF", "\xF0\x80\x80\xAF", "\xF0\x8F\xBF\xBF",
-        "\xED\xA0\x80", "\xED\xBF\xBF", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF8\x88\x80\x80\x80",
-        "\xFC\x84\x80\x80\x80\x80", "\xFE", "\xFF", "\x80", "\xBF", "\xE3\x81", "\xE3\x81" "A", "\xF0\x9F\x98",
-        "\xC3", "a\xE3\x81\x82\xE3", "\xEF\xBB\xBF" "A", "\xEF\xBF\xBE", "\xF4\x8F\xBF\xBF",
+        "\xC0\xAF",
+        "\xC1\xBF",
+        "\xE0\x80\xAF",
+        "\xE0\x9F\xBF",
+        "\xF0\x80\x80\xAF",
+        "\xF0\x8F\xBF\xBF",
+        "\xED\xA0\x80",
+        "\xED\xBF\xBF",
+        "\xF4\x90\x80\x80",
+        "\xF5\x80\x80\x80",
+        "\xF8\x88\x80\x80\x80",
+        "\xFC\x84\x80\x80\x80\x80",
+        "\xFE",
+        "\xFF",
+        "\x80",
+        "\xBF",
+        "\xE3\x81",
+        "\xE3\x81"
+        "A",
+        "\xF0\x9F\x98",
+        "\xC3",
+        "a\xE3\x81\x82\xE3",
+        "\xEF\xBB\xBF"
+        "A",
+        "\xEF\xBF\xBE",
+        "\xF4\x8F\xBF\xBF",
     };
     for (const std::string& text : cases) {
         EXPECT_EQ(web::cp932().from_utf8(text), pc::text::utf8_to_cp932(text)) << testing::PrintToString(text);
     }
     // Short strings of lead, continuation and other bytes, mixed.
     std::mt19937 random(932);
-    const unsigned char alphabet[] = {0x41, 0x80, 0x81, 0x9F, 0xA0, 0xBF, 0xC2, 0xC3, 0xDF, 0xE0, 0xE3,
-                                      0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0x82, 0xA0, 0x8F};
+    const unsigned char alphabet[] = {0x41, 0x80, 0x81, 0x9F, 0xA0, 0xBF, 0xC2, 0xC3, 0xDF, 0xE0,
+                                      0xE3, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0x82, 0xA0, 0x8F};
     std::uniform_int_distribution<std::size_t> pick(0, sizeof alphabet - 1);
     std::uniform_int_distribution<int> length(1, 8);
     for (int i = 0; i < 20000; ++i) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "pc/clock/clock.h"
-#include "pc/presenter/headless_presenter.h"
 #include "pc/console/console_output.h"
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
+#include "pc/presenter/headless_presenter.h"
 #include "recorder/sign_recorder.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/support/dos/dosbox_session.h"
 #include "tests/support/built_programs.h"
+#include "tests/support/dos/dosbox_session.h"
 
 namespace dosbox {
 
@@ -22,9 +22,9 @@ inline void put_programs(Drive& drive, std::initializer_list<const char*> names)
 }  // namespace dosbox
 
 // Skips the test when DOSBox cannot run here.
-#define SKIP_WITHOUT_DOSBOX()                                               \
-    do {                                                                    \
-        if (std::string why = dosbox::unavailable_reason(); !why.empty()) { \
-            GTEST_SKIP() << why;                                            \
-        }                                                                   \
+#define SKIP_WITHOUT_DOSBOX()                                                                                          \
+    do {                                                                                                               \
+        if (std::string why = dosbox::unavailable_reason(); !why.empty()) {                                            \
+            GTEST_SKIP() << why;                                                                                       \
+        }                                                                                                              \
     } while (false)

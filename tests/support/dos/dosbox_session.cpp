@@ -79,10 +79,7 @@ std::string unavailable_reason()
     return {};
 }
 
-Drive::Drive() : path_(root_ / "c")
-{
-    fs::create_directory(path_);
-}
+Drive::Drive() : path_(root_ / "c") { fs::create_directory(path_); }
 
 fs::path Drive::host_path(const std::string& dos_name) const
 {
@@ -114,10 +111,7 @@ std::string Drive::read(const std::string& dos_name) const
     return ravik_test::read_file(file);
 }
 
-bool Drive::exists(const std::string& dos_name) const
-{
-    return fs::exists(host_path(dos_name));
-}
+bool Drive::exists(const std::string& dos_name) const { return fs::exists(host_path(dos_name)); }
 
 int run(const Drive& drive, const std::vector<std::string>& commands, std::chrono::seconds timeout)
 {

@@ -12,7 +12,6 @@ namespace vga_script {
 
 namespace {
 
-
 using Planes = std::array<std::uint8_t, 4>;
 
 std::string hex(unsigned value)
@@ -63,8 +62,14 @@ public:
     }
 
     // Index and data in one 16-bit OUT, as programs usually write them.
-    void gc(std::uint8_t index, std::uint8_t value) { out_word(VGA_GC_INDEX, static_cast<std::uint16_t>(index | value << 8)); }
-    void seq(std::uint8_t index, std::uint8_t value) { out_word(VGA_SEQUENCER_INDEX, static_cast<std::uint16_t>(index | value << 8)); }
+    void gc(std::uint8_t index, std::uint8_t value)
+    {
+        out_word(VGA_GC_INDEX, static_cast<std::uint16_t>(index | value << 8));
+    }
+    void seq(std::uint8_t index, std::uint8_t value)
+    {
+        out_word(VGA_SEQUENCER_INDEX, static_cast<std::uint16_t>(index | value << 8));
+    }
 
     // Write mode 0, CPU data as it is, every plane.
     void plain()
@@ -133,8 +138,8 @@ void write_case(Builder& b, const WriteCase& c, int n)
     const std::string name = "write mode " + std::to_string(c.write_mode) + " rotate " +
                              std::to_string(c.data_rotate & GC_DATA_ROTATE_COUNT) + " " +
                              LOGICAL_OPS[c.data_rotate >> GC_DATA_ROTATE_FUNCTION_SHIFT] + " set/reset " +
-                             hex(c.set_reset) + " enable " + hex(c.enable_set_reset) + " bit mask " +
-                             hex(c.bit_mask) + " map mask " + hex(c.map_mask) + " cpu " + hex(c.cpu);
+                             hex(c.set_reset) + " enable " + hex(c.enable_set_reset) + " bit mask " + hex(c.bit_mask) +
+                             " map mask " + hex(c.map_mask) + " cpu " + hex(c.cpu);
     const std::uint16_t cell = b.next_cell();
     b.put_cell(cell, latch_pattern(n));
     b.gc(GC_READ_MAP_SELECT, static_cast<std::uint8_t>(n & 3));
@@ -158,9 +163,10 @@ void write_modes(Builder& b)
         for (std::uint8_t function = 0; function < 4; ++function) {
             for (std::uint8_t rotate = 0; rotate < 8; ++rotate) {
                 const int i = next();
-                write_case(b, {0, static_cast<std::uint8_t>(function << GC_DATA_ROTATE_FUNCTION_SHIFT | rotate), set_reset,
-                               enable, BIT_MASKS[i % 8], MAP_MASKS[(i / 8 + i) % 8],
-                               static_cast<std::uint8_t>(0xB4 ^ (i * 0x25))},
+                write_case(b,
+                           {0, static_cast<std::uint8_t>(function << GC_DATA_ROTATE_FUNCTION_SHIFT | rotate), set_reset,
+                            enable, BIT_MASKS[i % 8], MAP_MASKS[(i / 8 + i) % 8],
+                            static_cast<std::uint8_t>(0xB4 ^ (i * 0x25))},
                            i);
             }
         }
@@ -168,8 +174,9 @@ void write_modes(Builder& b)
     // Write mode 1 ignores the CPU byte, the Bit Mask and the logical
     // operation: the latches go out under the Map Mask.
     for (std::uint8_t i = 0; i < 8; ++i) {
-        write_case(b, {1, static_cast<std::uint8_t>(i << 2), 0x0A, 0x0F, BIT_MASKS[i], MAP_MASKS[i],
-                       static_cast<std::uint8_t>(0x3C + i)},
+        write_case(b,
+                   {1, static_cast<std::uint8_t>(i << 2), 0x0A, 0x0F, BIT_MASKS[i], MAP_MASKS[i],
+                    static_cast<std::uint8_t>(0x3C + i)},
                    next());
     }
     // Write mode 2: CPU bits 0-3 fill their planes; rotation and Enable
@@ -177,8 +184,9 @@ void write_modes(Builder& b)
     for (std::uint8_t function = 0; function < 4; ++function) {
         for (std::uint8_t k = 0; k < 4; ++k) {
             const std::uint8_t cpu = static_cast<std::uint8_t>(0xF0 | (k * 5 + function * 3));
-            write_case(b, {2, static_cast<std::uint8_t>(function << GC_DATA_ROTATE_FUNCTION_SHIFT | (k + 1)), 0x09, 0x0F,
-                           BIT_MASKS[k * 2 + 1], MAP_MASKS[k + function], cpu},
+            write_case(b,
+                       {2, static_cast<std::uint8_t>(function << GC_DATA_ROTATE_FUNCTION_SHIFT | (k + 1)), 0x09, 0x0F,
+                        BIT_MASKS[k * 2 + 1], MAP_MASKS[k + function], cpu},
                        next());
         }
     }
@@ -187,9 +195,10 @@ void write_modes(Builder& b)
     for (std::uint8_t function = 0; function < 4; ++function) {
         for (std::uint8_t rotate = 0; rotate < 8; ++rotate) {
             const int i = next();
-            write_case(b, {3, static_cast<std::uint8_t>(function << GC_DATA_ROTATE_FUNCTION_SHIFT | rotate),
-                           static_cast<std::uint8_t>(i & 0x0F), 0x05, BIT_MASKS[(i + 3) % 8], MAP_MASKS[i % 8],
-                           static_cast<std::uint8_t>(0x96 ^ (i * 0x13))},
+            write_case(b,
+                       {3, static_cast<std::uint8_t>(function << GC_DATA_ROTATE_FUNCTION_SHIFT | rotate),
+                        static_cast<std::uint8_t>(i & 0x0F), 0x05, BIT_MASKS[(i + 3) % 8], MAP_MASKS[i % 8],
+                        static_cast<std::uint8_t>(0x96 ^ (i * 0x13))},
                        i);
         }
     }
@@ -249,8 +258,7 @@ void register_read_back(Builder& b)
     b.gc(GC_COLOR_DONT_CARE, 0x0F);
     b.plain();
     const std::pair<std::uint8_t, std::uint8_t> sequencer[] = {
-        {SEQ_CLOCKING_MODE, 0x01}, {SEQ_MAP_MASK, 0x0F}, {SEQ_CHARACTER_MAP_SELECT, 0x00},
-        {SEQ_MEMORY_MODE, 0x06}};
+        {SEQ_CLOCKING_MODE, 0x01}, {SEQ_MAP_MASK, 0x0F}, {SEQ_CHARACTER_MAP_SELECT, 0x00}, {SEQ_MEMORY_MODE, 0x06}};
     for (const auto& [index, mode_value] : sequencer) {
         for (std::uint8_t value : {0xFF, 0x5A}) {
             b.seq(index, value);
@@ -306,17 +314,17 @@ void attribute_controller(Builder& b)
     b.out(VGA_ATTRIBUTE_INDEX, 0x01);
     b.out(VGA_ATTRIBUTE_INDEX, 0x2A);
     b.out(VGA_ATTRIBUTE_INDEX, 0x02);
-    b.out(VGA_ATTRIBUTE_INDEX, 0xD5);            // bits 6-7 are not used
+    b.out(VGA_ATTRIBUTE_INDEX, 0xD5);  // bits 6-7 are not used
     b.in(VGA_ATTRIBUTE_INDEX, "attribute index read back after two pairs");
     b.out(VGA_ATTRIBUTE_INDEX, 0x04);
     b.in(VGA_ATTRIBUTE_READ, "attribute palette 04 read");
     b.in(VGA_ATTRIBUTE_READ, "attribute palette 04 read again");
-    b.out(VGA_ATTRIBUTE_INDEX, 0x17);            // data: the reads of 3C1h left the flip-flop at data
+    b.out(VGA_ATTRIBUTE_INDEX, 0x17);  // data: the reads of 3C1h left the flip-flop at data
     b.in_unlogged(VGA_INPUT_STATUS_1);
     b.out(VGA_ATTRIBUTE_INDEX, 0x05);
-    b.in_unlogged(VGA_INPUT_STATUS_1);         // back to index before the data
+    b.in_unlogged(VGA_INPUT_STATUS_1);  // back to index before the data
     b.out(VGA_ATTRIBUTE_INDEX, 0x06);
-    b.out(VGA_ATTRIBUTE_INDEX, 0x1B);            // so this is palette 06's data
+    b.out(VGA_ATTRIBUTE_INDEX, 0x1B);  // so this is palette 06's data
     for (std::uint8_t index = 0; index < 8; ++index) {
         b.in_unlogged(VGA_INPUT_STATUS_1);
         b.out(VGA_ATTRIBUTE_INDEX, index);
@@ -340,7 +348,7 @@ void attribute_controller(Builder& b)
     b.in_unlogged(VGA_INPUT_STATUS_1);
     b.out(VGA_ATTRIBUTE_INDEX, AC_OVERSCAN_COLOR);
     b.in(VGA_ATTRIBUTE_READ, "attribute overscan written with the palette-address bit set");
-    b.out(VGA_ATTRIBUTE_INDEX, 0x00);            // the flip-flop is at data: overscan back to 00h
+    b.out(VGA_ATTRIBUTE_INDEX, 0x00);  // the flip-flop is at data: overscan back to 00h
     b.in_unlogged(VGA_INPUT_STATUS_1);
     b.out(VGA_ATTRIBUTE_INDEX, AC_PALETTE_ADDRESS_SOURCE);
     b.in_unlogged(VGA_INPUT_STATUS_1);

@@ -12,12 +12,12 @@ namespace vga_script {
 
 enum class Op : std::uint8_t {
     end = 0x00,
-    out_byte = 0x01,      // port16 value8
-    out_word = 0x02,      // port16 value16: low byte to port, high byte to port + 1
-    in_logged = 0x03,     // port16
-    in_unlogged = 0x04,   // port16: for input status 1, whose retrace bits follow the beam
-    read_logged = 0x05,   // offset16: the byte at A000:offset
-    write = 0x06,         // offset16 value8
+    out_byte = 0x01,     // port16 value8
+    out_word = 0x02,     // port16 value16: low byte to port, high byte to port + 1
+    in_logged = 0x03,    // port16
+    in_unlogged = 0x04,  // port16: for input status 1, whose retrace bits follow the beam
+    read_logged = 0x05,  // offset16: the byte at A000:offset
+    write = 0x06,        // offset16 value8
 };
 
 // A script and a name for each byte it logs, in order, to say which

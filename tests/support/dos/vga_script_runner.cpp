@@ -9,7 +9,6 @@ namespace vga_script {
 
 namespace {
 
-
 constexpr std::uint32_t A000 = 0xA0000;
 
 class Reader {
@@ -41,8 +40,7 @@ std::string run(pc::Vga& vga, std::string_view script)
     std::string log;
     for (;;) {
         switch (static_cast<Op>(in.byte())) {
-        case Op::end:
-            return log;
+        case Op::end: return log;
         case Op::out_byte: {
             const std::uint16_t port = in.word();
             vga.write_port(port, in.byte());
@@ -55,22 +53,15 @@ std::string run(pc::Vga& vga, std::string_view script)
             vga.write_port(static_cast<std::uint16_t>(port + 1), static_cast<std::uint8_t>(value >> 8));
             break;
         }
-        case Op::in_logged:
-            log.push_back(static_cast<char>(vga.read_port(in.word())));
-            break;
-        case Op::in_unlogged:
-            vga.read_port(in.word());
-            break;
-        case Op::read_logged:
-            log.push_back(static_cast<char>(vga.read_memory(A000 + in.word())));
-            break;
+        case Op::in_logged: log.push_back(static_cast<char>(vga.read_port(in.word()))); break;
+        case Op::in_unlogged: vga.read_port(in.word()); break;
+        case Op::read_logged: log.push_back(static_cast<char>(vga.read_memory(A000 + in.word()))); break;
         case Op::write: {
             const std::uint16_t offset = in.word();
             vga.write_memory(A000 + offset, in.byte());
             break;
         }
-        default:
-            throw std::invalid_argument("unknown operation in register script");
+        default: throw std::invalid_argument("unknown operation in register script");
         }
     }
 }

@@ -51,7 +51,8 @@ TEST(KeyDecoder, KeysAsDosReturnsThem)
         {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {0, 0x52, 0, 0x53, 0, 0x49, 0, 0x51}},
         {"F1-F4, SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {0, 0x3B, 0, 0x3C, 0, 0x3D, 0, 0x3E}},
         {"F1-F4, VT220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {0, 0x3B, 0, 0x3C, 0, 0x3D, 0, 0x3E}},
-        {"F5-F12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+        {"F5-F12",
+         "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
          {0, 0x3F, 0, 0x40, 0, 0x41, 0, 0x42, 0, 0x43, 0, 0x44, 0, 0x85, 0, 0x86}},
         {"Linux console F1, F5", "\x1b[[A\x1b[[E", {0, 0x3B, 0, 0x3F}},
         {"Shift/Ctrl/Alt+F1", "\x1b[1;2P\x1b[1;5P\x1b[1;3P", {0, 0x54, 0, 0x5E, 0, 0x68}},
@@ -60,8 +61,7 @@ TEST(KeyDecoder, KeysAsDosReturnsThem)
         {"Shift+Tab", "\x1b[Z", {0, 0x0F}},
         {"Alt+letter", "\x1bx\x1bQ", {0, 0x2D, 0, 0x10}},
         {"unknown sequences swallowed whole", "\x1b[99~a\x1b[<0;12;5Mb\x1bOzc", {'a', 'b', 'c'}},
-        {"numbers too long for any key, not wrapped round to one", "\x1b[99999999999~a\x1b[4294967307~b",
-         {'a', 'b'}},
+        {"numbers too long for any key, not wrapped round to one", "\x1b[99999999999~a\x1b[4294967307~b", {'a', 'b'}},
         {"Esc Esc: the first is Esc", "\x1b\x1b[A", {0x1B, 0, 0x48}},
     };
     for (const Case& c : cases) {

@@ -145,9 +145,14 @@ TEST(BlockColor, MostPixelsWinAndTiesGoToTheLowestColor)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {"the LED dot over its gaps", [](int x, int y) { return (x < 7 && y < 7 && !((x == 0 || x == 6) && (y == 0 || y == 6))) ? LED_ON : BLACK; }, 8, LED_ON},
+        {"the LED dot over its gaps",
+         [](int x, int y) { return (x < 7 && y < 7 && !((x == 0 || x == 6) && (y == 0 || y == 6))) ? LED_ON : BLACK; },
+         8, LED_ON},
         {"a 32/32 tie", [](int x, int) { return x < 4 ? LED_ON : LED_OFF; }, 8, LED_OFF},
-        {"three colors, plurality", [](int x, int) { return x < 3 ? 0x111111u : x < 6 ? 0x222222u : 0x333333u; }, 8, 0x111111},
+        {"three colors, plurality", [](int x, int) { return x < 3   ? 0x111111u
+                                                            : x < 6 ? 0x222222u
+                                                                    : 0x333333u; }, 8,
+         0x111111},
         {"a block clipped by the frame's edge", [](int x, int) { return x < 9 ? BLACK : LED_ON; }, 12, LED_ON},
     };
     for (const Case& c : cases) {
@@ -199,8 +204,8 @@ TEST(CellPicture, TheLargestScaleThatFits)
     };
     const BlockRect panel{0, 20, 80, 16};
     const Case cases[] = {
-        {panel, 80, 25, 1},   {panel, 160, 24, 2},  {panel, 240, 70, 3},  {panel, 159, 50, 1},
-        {panel, 200, 15, 1},  {panel, 40, 10, 1},   {panel, 1000, 500, 8}, {BlockRect{0, 0, 3, 1}, 20, 2, 4},
+        {panel, 80, 25, 1},       {panel, 160, 24, 2}, {panel, 240, 70, 3},   {panel, 159, 50, 1},
+        {panel, 200, 15, 1},      {panel, 40, 10, 1},  {panel, 1000, 500, 8}, {BlockRect{0, 0, 3, 1}, 20, 2, 4},
         {BlockRect{}, 80, 25, 1},
     };
     for (const Case& c : cases) {
@@ -344,8 +349,9 @@ TEST(ScreenEncoder, ShiftedRowsUseDeleteCharacter)
         int shift_cells;
         Behaviour behaviour;
     };
-    for (const Case c : {Case{24, 1, testing::XTERM}, Case{24, 3, testing::XTERM}, Case{30, 1, testing::XTERM}, Case{30, 5, testing::XTERM},
-                         Case{24, 3, testing::NO_BACK_COLOR_ERASE}, Case{30, 5, testing::NO_BACK_COLOR_ERASE}}) {
+    for (const Case c : {Case{24, 1, testing::XTERM}, Case{24, 3, testing::XTERM}, Case{30, 1, testing::XTERM},
+                         Case{30, 5, testing::XTERM}, Case{24, 3, testing::NO_BACK_COLOR_ERASE},
+                         Case{30, 5, testing::NO_BACK_COLOR_ERASE}}) {
         Screen screen(c.terminal_columns, 4, ColorDepth::truecolor, c.behaviour);
         std::mt19937 random(7);
         std::vector<std::uint32_t> pattern(64);
@@ -353,7 +359,8 @@ TEST(ScreenEncoder, ShiftedRowsUseDeleteCharacter)
             p = random() % 2 != 0 ? LED_ON : LED_OFF;
         }
         auto scrolled = [&](int by) {
-            return block_frame(24, 8, [&, by](int bx, int row) { return pattern[static_cast<std::size_t>((bx + by + row) % 64)]; });
+            return block_frame(
+                24, 8, [&, by](int bx, int row) { return pattern[static_cast<std::size_t>((bx + by + row) % 64)]; });
         };
         screen.show(scrolled(0));
         const std::size_t bytes = screen.show(scrolled(c.shift_cells));
@@ -395,7 +402,8 @@ TEST(ScreenEncoder, ThePanelAtEachSize)
     expect_shows_at(dots, 0, 4);
     for (int row = 0; row < 16; ++row) {
         for (int column = 0; column < 80; ++column) {
-            const TermColor led = lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ? LED_ON : LED_OFF;
+            const TermColor led =
+                lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] ? LED_ON : LED_OFF;
             ASSERT_EQ(dots.seen(2 * column, 4 + row), (Cell{led, BLACK, true})) << column << "," << row;
             ASSERT_EQ(dots.seen(2 * column + 1, 4 + row), (Cell{BLACK, BLACK})) << column << "," << row;
         }
@@ -419,8 +427,8 @@ TEST(ScreenEncoder, RedrawsAfterAResizeInEitherDirection)
     struct Size {
         int columns, rows, scale;
     };
-    for (const Size size : {Size{160, 24, 2}, Size{240, 70, 3}, Size{160, 50, 2}, Size{80, 25, 1}, Size{40, 10, 1},
-                            Size{240, 70, 3}}) {
+    for (const Size size :
+         {Size{160, 24, 2}, Size{240, 70, 3}, Size{160, 50, 2}, Size{80, 25, 1}, Size{40, 10, 1}, Size{240, 70, 3}}) {
         screen.resize(size.columns, size.rows);
         std::string out;
         screen.encoder.encode(screen.picture, out);
@@ -460,7 +468,8 @@ TEST(ScreenEncoder, BrightColorsGoInFrontOnTheLinuxConsole)
     // A bright color over a normal one and under it, alone, and over the
     // default background (the lower half of a last row of odd height).
     Screen screen(3, 2, ColorDepth::ansi16, testing::LINUX_CONSOLE);
-    const std::uint32_t blocks[3][3] = {{LED_ON, LED_OFF, LED_ON}, {LED_OFF, LED_ON, LED_ON}, {0xFFFFFF, 0x00AA00, 0x5555FF}};
+    const std::uint32_t blocks[3][3] = {
+        {LED_ON, LED_OFF, LED_ON}, {LED_OFF, LED_ON, LED_ON}, {0xFFFFFF, 0x00AA00, 0x5555FF}};
     screen.show(block_frame(3, 3, [&](int bx, int by) { return blocks[by][bx]; }));
     expect_shows(screen);
     EXPECT_EQ(screen.seen(2, 1), (Cell{nearest_ansi16(0x5555FF), DEFAULT_COLOR}));
@@ -583,7 +592,8 @@ TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColors)
                 std::set<std::uint32_t> colors;
                 for (int y = 0; y < side; ++y) {
                     for (int x = 0; x < side; ++x) {
-                        colors.insert(rgb_at(static_cast<int>(first_unlit % 80), static_cast<int>(first_unlit / 80), x, y));
+                        colors.insert(
+                            rgb_at(static_cast<int>(first_unlit % 80), static_cast<int>(first_unlit / 80), x, y));
                     }
                 }
                 EXPECT_GT(colors.size(), 1U) << palette.name << " at scale " << scale;
@@ -597,9 +607,8 @@ TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColors)
                     for (const auto& [x, y] : lights) {
                         ++seen[rgb_at(column, row, x, y)];
                     }
-                    const auto most = std::max_element(seen.begin(), seen.end(), [](const auto& a, const auto& b) {
-                        return a.second < b.second;
-                    });
+                    const auto most = std::max_element(
+                        seen.begin(), seen.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
                     const double l = luminance(most->first);
                     if (lit[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]) {
                         dimmest_lit = std::min(dimmest_lit, l);
@@ -629,9 +638,12 @@ TEST(ScreenEncoder, ScrollingPanelStaysWithinItsByteBudget)
         std::size_t most_bytes;
         Behaviour behaviour;
     };
-    for (const Case c : {Case{ColorDepth::truecolor, 80, 25, 700, testing::XTERM}, Case{ColorDepth::truecolor, 100, 40, 700, testing::XTERM},
-                         Case{ColorDepth::xterm256, 80, 25, 700, testing::XTERM}, Case{ColorDepth::ansi16, 80, 30, 700, testing::XTERM},
-                         Case{ColorDepth::truecolor, 160, 24, 1200, testing::XTERM}, Case{ColorDepth::ansi16, 160, 24, 1200, testing::XTERM},
+    for (const Case c : {Case{ColorDepth::truecolor, 80, 25, 700, testing::XTERM},
+                         Case{ColorDepth::truecolor, 100, 40, 700, testing::XTERM},
+                         Case{ColorDepth::xterm256, 80, 25, 700, testing::XTERM},
+                         Case{ColorDepth::ansi16, 80, 30, 700, testing::XTERM},
+                         Case{ColorDepth::truecolor, 160, 24, 1200, testing::XTERM},
+                         Case{ColorDepth::ansi16, 160, 24, 1200, testing::XTERM},
                          Case{ColorDepth::truecolor, 240, 70, 1200, testing::XTERM},
                          Case{ColorDepth::truecolor, 100, 40, 700, testing::NO_BACK_COLOR_ERASE},
                          Case{ColorDepth::truecolor, 160, 24, 1200, testing::NO_BACK_COLOR_ERASE}}) {
@@ -654,8 +666,8 @@ TEST(ScreenEncoder, ScrollingPanelStaysWithinItsByteBudget)
         expect_shows(screen);
         EXPECT_LE(most, c.most_bytes);
         std::printf("depth %d, %dx%d%s: %zu bytes per step at most, %zu bytes/s at 50 steps/s\n",
-                    static_cast<int>(c.depth), c.columns, c.rows, c.behaviour.back_color_erase ? "" : " without BCE", most,
-                    total * 50 / steps);
+                    static_cast<int>(c.depth), c.columns, c.rows, c.behaviour.back_color_erase ? "" : " without BCE",
+                    most, total * 50 / steps);
     }
 }
 
@@ -667,9 +679,8 @@ TEST(Color, NearestPaletteEntries)
         std::uint8_t ansi16;
     };
     const Case cases[] = {
-        {BLACK, 16, 0},        {LED_OFF, 52, 1},      {LED_ON, 196, 9},
-        {0xAAAAAA, 248, 7},    {0x555555, 240, 8},    {0xFFFFFF, 231, 15},
-        {0x0000AA, 19, 4},     {0xAA5500, 130, 3},    {0x808080, 244, 7},
+        {BLACK, 16, 0},      {LED_OFF, 52, 1},  {LED_ON, 196, 9},   {0xAAAAAA, 248, 7}, {0x555555, 240, 8},
+        {0xFFFFFF, 231, 15}, {0x0000AA, 19, 4}, {0xAA5500, 130, 3}, {0x808080, 244, 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(nearest_xterm256(c.rgb), c.xterm256) << std::hex << c.rgb;

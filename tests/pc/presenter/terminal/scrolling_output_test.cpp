@@ -13,16 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "ibm/vga_registers.h"
 #include "pc/bios/video_bios.h"
 #include "pc/presenter/terminal/cell_picture.h"
 #include "pc/presenter/terminal/color.h"
 #include "pc/presenter/terminal/screen_encoder.h"
 #include "pc/vga/vga.h"
-#include "ibm/vga_registers.h"
 
 namespace pc::terminal {
 namespace {
-
 
 constexpr int PANEL_COLUMNS = 80;
 constexpr int PANEL_ROWS = 16;

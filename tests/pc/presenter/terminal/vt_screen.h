@@ -124,7 +124,6 @@ public:
     Behaviour behaviour() const { return behaviour_; }
 
 private:
-
     Glyph blank() const { return Glyph{' ', foreground_, behaviour_.back_color_erase ? background_ : DEFAULT_COLOR}; }
 
     void put(char symbol)

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <future>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,7 +46,8 @@ pc::Frame pattern(int width, int height, int seed)
     f.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            f.rgb[static_cast<std::size_t>(y * width + x)] = COLORS[static_cast<std::size_t>((x ^ (y * 3) ^ seed) & 15)];
+            f.rgb[static_cast<std::size_t>(y * width + x)] =
+                COLORS[static_cast<std::size_t>((x ^ (y * 3) ^ seed) & 15)];
         }
     }
     f.row_changed.assign(static_cast<std::size_t>(height), 1);
@@ -229,8 +230,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(EachWay, WindowPicture,
-                         testing::Values(Drawing::window_surface, Drawing::opengl_renderer), drawing_name);
+INSTANTIATE_TEST_SUITE_P(EachWay, WindowPicture, testing::Values(Drawing::window_surface, Drawing::opengl_renderer),
+                         drawing_name);
 
 TEST_P(WindowPicture, ShowsModeTwelveTwiceItsSizeWithEveryPixelASharpBlock)
 {
@@ -280,9 +281,7 @@ TEST_P(WindowPicture, ShowsTextModeStretchedToFourByThreeAsAMonitorDoes)
     client_->resize(window_, 1600, 960);
     // 720 x 400 fills the same 1280 x 960 as 640 x 480 did, not 1600 x 889.
     presenter_->present(solid(720, 400, TEXT_BLUE));
-    EXPECT_EQ(settle(1600, 960,
-                     [](int x, int) { return x >= 160 && x < 1440 ? TEXT_BLUE : BLACK; }),
-              "");
+    EXPECT_EQ(settle(1600, 960, [](int x, int) { return x >= 160 && x < 1440 ? TEXT_BLUE : BLACK; }), "");
 }
 
 TEST_P(WindowPicture, DrawsWhatAnotherWindowUncoveredDuringALongWait)
@@ -307,9 +306,8 @@ TEST_F(WindowPresenter, KeysArriveAsDosConsoleCodesOncePerCall)
     }
     // Alt+Enter is the window's, and neither Ctrl+C nor Alt+X arrives twice
     // (once from the key, once from its text).
-    ASSERT_TRUE(ravik_test::xdotool(xvfb_->display(),
-                                    {"key", "--delay", "20", "x", "ctrl+c", "Return", "F1", "alt+x", "alt+Return",
-                                     "Up", "shift+a", "BackSpace"}));
+    ASSERT_TRUE(ravik_test::xdotool(xvfb_->display(), {"key", "--delay", "20", "x", "ctrl+c", "Return", "F1", "alt+x",
+                                                       "alt+Return", "Up", "shift+a", "BackSpace"}));
     const std::vector<int> expected{'x', 0x03, 0x0D, 0x00, 0x3B, 0x00, 0x2D, 0x00, 0x48, 'A', 0x08};
     EXPECT_EQ(read_keys(expected.size()), expected);
 
