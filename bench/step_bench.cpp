@@ -116,7 +116,7 @@ void BM_TerminalFrameEncode(benchmark::State& state)
     pc::VirtualClock clock;
     auto pc = panel_pc(clock);
     pc::terminal::ColorReducer colors(pc::terminal::ColorDepth::truecolor);
-    pc::terminal::CellPicture picture;
+    pc::terminal::CellPicture picture(pc::terminal::DOT_MATRIX_LOOK);
     pc::terminal::ScreenEncoder encoder(colors);
     encoder.resize(columns, rows);
     picture.fit(columns, rows);
@@ -279,7 +279,7 @@ BENCHMARK(BM_StepPeriodInWindow)->Args({20000, 10})->Args({1000, 2})->Iterations
 void BM_StepPeriodOnTerminal(benchmark::State& state)
 {
     step_period(state, []() -> std::unique_ptr<pc::Presenter> {
-        return ::isatty(STDOUT_FILENO) != 0 ? pc::make_terminal_presenter() : nullptr;
+        return ::isatty(STDOUT_FILENO) != 0 ? pc::make_terminal_presenter(pc::terminal::DOT_MATRIX_LOOK) : nullptr;
     });
 }
 BENCHMARK(BM_StepPeriodOnTerminal)->Args({20000, 10})->Args({1000, 2})->Iterations(1)->Unit(benchmark::kSecond);

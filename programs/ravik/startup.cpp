@@ -41,7 +41,9 @@ std::unique_ptr<pc::Presenter> attach_presenter([[maybe_unused]] std::string& wh
     }
 #endif
     if (isatty(STDOUT_FILENO)) {
-        return pc::make_terminal_presenter();
+        // The panel is a band of dots on black: shown cropped to it, each
+        // LED a dot.
+        return pc::make_terminal_presenter(pc::terminal::DOT_MATRIX_LOOK);
     }
     if (isatty(STDIN_FILENO)) {
         return pc::make_terminal_keyboard_presenter();

@@ -106,8 +106,8 @@ int count_number(const CellPicture::BlockNumbers& rows, std::uint8_t number)
 
 std::uint32_t block_color_by_number(const Frame& frame, int x, int y)
 {
-    // A whole block with one or two color numbers, the LED panel's every
-    // block, is counted eight pixels at a time.
+    // A whole block with one or two color numbers, as most blocks of a
+    // picture of few colors are, is counted eight pixels at a time.
     if (x + BLOCK_PIXELS <= frame.width && y + BLOCK_PIXELS <= frame.height) {
         const CellPicture::BlockNumbers rows = load_numbers(frame, x, y);
         const auto first = static_cast<std::uint8_t>(rows[0]);
@@ -273,9 +273,9 @@ CellPicture::Block CellPicture::reduced(ColorReducer& reducer, std::uint32_t rgb
     return Block{reducer.reduce(rgb), rgb == 0, reducer.faint(rgb)};
 }
 
-// The LED panel's blocks show a handful of patterns (a lit dot, an unlit
-// one, black): comparing a block's 64 color numbers with those of the last
-// few blocks counted is cheaper than counting them again.
+// A picture mostly repeats a handful of blocks (a dot-matrix display's lit
+// and unlit dots, black): comparing a block's 64 color numbers with those
+// of the last few blocks counted is cheaper than counting them again.
 CellPicture::Block CellPicture::whole_block(const Frame& frame, ColorReducer& reducer, int x, int y)
 {
     const BlockNumbers numbers = load_numbers(frame, x, y);
@@ -331,33 +331,33 @@ void CellPicture::lay_out()
         crop.top = std::min(crop.top, block_row);
         bottom = block_row + 1;
     }
-    if (bottom == 0) {
+    if (bottom == 0 || !look_.crop) {
         crop = BlockRect{0, 0, block_columns_, block_rows_};
     } else {
         crop.columns = right - crop.left;
         crop.rows = bottom - crop.top;
     }
     const int scale = fitting_scale(crop, screen_columns_, screen_rows_);
-    if (crop == crop_ && scale == scale_ && !disc_.empty()) {
+    if (crop == crop_ && scale == scale_ && !mark_.empty()) {
         return;
     }
     crop_ = crop;
     scale_ = scale;
     layout_stamp_ = ++stamp_;
 
-    // The disc fitted into the top-left (scale - 1) squared pixels: those
-    // whose centre lies within its radius.  At scale 1 the block is one
-    // pixel, all of it its color.  A faint block's is a square half as
-    // wide, at least a pixel, in the middle of the disc: a third of the
-    // disc's pixels or fewer, so that most of where a dot shows its color
-    // stays black.
-    disc_.assign(static_cast<std::size_t>(scale * scale), 0);
-    faint_disc_.assign(disc_.size(), 0);
+    // A dot is the disc fitted into the top-left (scale - 1) squared
+    // pixels: those whose centre lies within its radius; a square fills the
+    // block.  At scale 1 the block is one pixel, all of it its color.  A
+    // faint block's mark is a square half as wide, at least a pixel, in the
+    // middle of the dot or square: for a dot a third of its pixels or
+    // fewer, so that most of where a dot shows its color stays black.
+    mark_.assign(static_cast<std::size_t>(scale * scale), 0);
+    faint_mark_.assign(mark_.size(), 0);
     if (scale == 1) {
-        disc_[0] = 1;
+        mark_[0] = 1;
         return;
     }
-    const int diameter = scale - 1;
+    const int diameter = look_.dots ? scale - 1 : scale;
     const int faint_diameter = std::max(diameter / 2, 1);
     const int faint_first = (diameter - faint_diameter) / 2;
     const int faint_end = faint_first + faint_diameter;
@@ -367,8 +367,8 @@ void CellPicture::lay_out()
             const int dx = 2 * x + 1 - diameter;
             const int dy = 2 * y + 1 - diameter;
             const auto at = static_cast<std::size_t>(y * scale + x);
-            disc_[at] = dx * dx + dy * dy <= diameter * diameter ? 1 : 0;
-            faint_disc_[at] = x >= faint_first && x < faint_end && y >= faint_first && y < faint_end ? 1 : 0;
+            mark_[at] = !look_.dots || dx * dx + dy * dy <= diameter * diameter ? 1 : 0;
+            faint_mark_[at] = x >= faint_first && x < faint_end && y >= faint_first && y < faint_end ? 1 : 0;
         }
     }
 }
@@ -378,12 +378,12 @@ void CellPicture::pixels(int y, int first_x, int count, Cell* out, TermColor Cel
     const Block* blocks =
         blocks_.data() + static_cast<std::size_t>((crop_.top + y / scale_) * block_columns_ + crop_.left);
     const auto line = static_cast<std::size_t>((y % scale_) * scale_);
-    const std::uint8_t* disc = disc_.data() + line;
-    const std::uint8_t* faint_disc = faint_disc_.data() + line;
+    const std::uint8_t* mark = mark_.data() + line;
+    const std::uint8_t* faint_mark = faint_mark_.data() + line;
     const Block* block = blocks + first_x / scale_;
     int x_in_block = first_x % scale_;
     for (int i = 0; i < count; ++i) {
-        const std::uint8_t* shape = block->faint ? faint_disc : disc;
+        const std::uint8_t* shape = block->faint ? faint_mark : mark;
         out[i].*half = block->black || shape[x_in_block] == 0 ? black_ : block->color;
         if (++x_in_block == scale_) {
             x_in_block = 0;
@@ -413,7 +413,7 @@ Cell CellPicture::at(int column, int row) const
 
 void CellPicture::cells(int row, int first_column, int count, Cell* out) const
 {
-    if (scale_ == 2) {
+    if (scale_ == 2 && look_.dots) {
         // A whole dot in one cell: the glyph is rounder than a square of
         // half blocks could be.
         const Block* blocks =

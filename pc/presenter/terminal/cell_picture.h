@@ -1,35 +1,38 @@
 // The VGA picture at terminal resolution, as a display filter shows it.
 //
-// The picture is read in blocks of 8 x 8 pixels, each reduced to the
-// color most of its pixels have (so the one-pixel gaps between the LED
-// panel's dots never win).  Black is taken for the screen's background: the
-// picture is cropped to the smallest rectangle of blocks that holds every
-// block not black (with the sign, just the panel), and that rectangle is
-// drawn at the largest whole scale that fits the terminal, in "pixels" of
-// half a character cell, which are square on a terminal whose cells are
-// twice as high as wide:
+// The picture is read in blocks of 8 x 8 pixels, a byte of a plane over
+// eight scanlines, each reduced to the color most of its pixels have (so a
+// one-pixel line between areas never wins).  The blocks are drawn at the
+// largest whole scale that fits the terminal, in "pixels" of half a
+// character cell, which are square on a terminal whose cells are twice as
+// high as wide:
 //
 //   scale 1  a block is half a cell: "▀" with the upper block's color as
 //            foreground and the lower's as background.  640 x 480 is
-//            80 x 30 cells; the panel, 80 x 8 cells, fits 80 x 25.
-//   scale 2  a block is two cells side by side: a round dot "●" (U+25CF)
-//            in its color on black, and a black cell.  The panel takes
-//            160 x 16 cells.
-//   scale 3+ a block is scale x scale half-cell pixels: a disc of its
-//            color fills the top-left (scale - 1) x (scale - 1) of them,
-//            the last column and row stay black, as the VGA's dot leaves
-//            its cell's.  At 3 the panel is 240 x 24 cells.  The scale stops
-//            at 8, one half cell per VGA pixel.
+//            80 x 30 cells; 640 x 128 is 80 x 8 cells.
+//   scale 2+ a block is scale x scale half-cell pixels of its color.  The
+//            scale stops at 8, one half cell per VGA pixel.
 //
-// So a dot has a gap to its neighbours from scale 2 on.  Every block is a
-// dot from then on, whatever the picture shows (a filled area too); only
-// black stays solid.  A picture that is black throughout is shown whole.
+// What the picture holds decides how it reads best, so the program that
+// runs on the PC chooses a look (CellLook):
+//
+//   crop     Black is taken for the screen's background: only the smallest
+//            rectangle of blocks that holds every block not black is shown,
+//            and that rectangle is what the scale is chosen for.  A
+//            picture that is black throughout is shown whole.
+//   dots     From scale 2 on, a block is a dot with a gap to its
+//            neighbours, as on a dot-matrix display: at 2, two cells side
+//            by side, a round dot "●" (U+25CF) in its color on black and a
+//            black cell; from 3, a disc of its color fills the top-left
+//            (scale - 1) x (scale - 1) half-cell pixels, and the last
+//            column and row stay black.  Every block is then a dot, a
+//            filled area too; only black stays solid.
 //
 // A block of a color too dark for one of its own at the terminal's depth
-// (ColorReducer::faint: an unlit LED with 16 colors) differs by its shape
-// instead: black at scale 1, a small dot "•" (U+2022) at 2, and from 3 a
-// square of about half the dot's width in the middle of where the dot
-// would be.
+// (ColorReducer::faint: a dark red with 16 colors) differs by its shape
+// instead: black at scale 1, and from 2 a smaller mark in the middle of
+// where the block would be (with dots, a small dot "•" (U+2022) at 2 and a
+// square of about half the dot's width from 3).
 #pragma once
 
 #include <array>
@@ -43,6 +46,16 @@ namespace pc::terminal {
 
 inline constexpr int BLOCK_PIXELS = 8;
 inline constexpr int MAX_SCALE = 8;
+
+// How a picture is shown (see above); both off, the whole screen in
+// square blocks.
+struct CellLook {
+    bool crop = false;
+    bool dots = false;
+};
+
+// Dots on black, cropped to where they are: a dot-matrix or LED display.
+inline constexpr CellLook DOT_MATRIX_LOOK{.crop = true, .dots = true};
 
 // What one character cell shows.  Two half blocks, or with dot set a round
 // dot in upper's color on lower's, a small one with small set.  A dot of
@@ -82,6 +95,8 @@ class CellPicture {
 public:
     // The color numbers of a block, a line of eight to a word.
     using BlockNumbers = std::array<std::uint64_t, BLOCK_PIXELS>;
+
+    explicit CellPicture(CellLook look) : look_(look) {}
 
     // The terminal's size in cells, which the scale is chosen for.
     void fit(int columns, int rows);
@@ -169,14 +184,15 @@ private:
     std::array<std::uint32_t, 16> recent_palette_{};
     ColorDepth recent_depth_ = ColorDepth::truecolor;
 
+    CellLook look_;
     int screen_columns_ = 0;
     int screen_rows_ = 0;
     BlockRect crop_;
     int scale_ = 1;
-    // Which half-cell pixels of a scale x scale block show the dot, and
-    // which the smaller one of a faint block.
-    std::vector<std::uint8_t> disc_;
-    std::vector<std::uint8_t> faint_disc_;
+    // Which half-cell pixels of a scale x scale block show its color, and
+    // which the smaller mark of a faint block.
+    std::vector<std::uint8_t> mark_;
+    std::vector<std::uint8_t> faint_mark_;
 };
 
 }  // namespace pc::terminal

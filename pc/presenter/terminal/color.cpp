@@ -97,10 +97,9 @@ std::uint8_t nearest_xterm256(std::uint32_t rgb)
     return static_cast<std::uint8_t>(grey_distance < cube_distance ? GREY_FIRST + step : cube_index);
 }
 
-// Matching the 16 colors by distance would turn a dark red (an unlit LED)
-// into black, losing the hue that matters most; so the hue comes from the
-// channels reaching half of the brightest one, and the intensity from the
-// brightest.
+// Matching the 16 colors by distance would turn a dark red into black,
+// losing the hue that matters most; so the hue comes from the channels
+// reaching half of the brightest one, and the intensity from the brightest.
 std::uint8_t nearest_ansi16(std::uint32_t rgb)
 {
     const int r = red(rgb);

@@ -48,7 +48,7 @@ public:
     // bright half is safe only as a foreground: the Linux console takes the
     // bright backgrounds (SGR 100-107) for the normal ones (40-47), and an
     // 8-color terminal has none; a bright color as a background would
-    // show as its normal twin, a lit LED as an unlit one.
+    // show as its normal twin, a bright red as a dark one.
     bool shows_as_background(TermColor color) const;
 
     // Appends the SGR parameters ("38;2;r;g;b", "48;5;n", "39", ...) that

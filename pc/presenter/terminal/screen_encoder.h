@@ -7,7 +7,7 @@
 // the terminal's own background.  For each row that differs it writes the
 // cells that changed, skipping unchanged runs by a cursor move where that is
 // shorter than rewriting them.  A row that is the shown row moved left by a
-// few cells, as every row of a scrolling sign is after a column step, goes
+// few cells, as every row of a picture scrolling to the left is after a step, goes
 // out as a DCH (delete character) at the picture's left edge and the few
 // cells that come in at its right.  The rows go out in the order that needs
 // the fewest color changes and cursor moves.

@@ -204,11 +204,11 @@ void take_typed(TerminalSession& session, Keyboard& keyboard, bool just_polled, 
 
 class TerminalPresenter final : public Presenter {
 public:
-    TerminalPresenter()
+    explicit TerminalPresenter(terminal::CellLook look)
         : session_(STDOUT_FILENO, keys_.fd()), keyboard_(session_, keys_.fd()),
           reducer_(terminal::detect_color_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
                                                 terminal::terminfo_colors(STDOUT_FILENO))),
-          encoder_(reducer_)
+          encoder_(reducer_), picture_(look)
     {
         fit_to_terminal();
     }
@@ -316,7 +316,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Presenter> make_terminal_presenter() { return std::make_unique<TerminalPresenter>(); }
+std::unique_ptr<Presenter> make_terminal_presenter(terminal::CellLook look)
+{
+    return std::make_unique<TerminalPresenter>(look);
+}
 
 std::unique_ptr<Presenter> make_terminal_keyboard_presenter()
 {

@@ -106,7 +106,7 @@ struct Screen {
 
     ColorReducer reducer;
     ScreenEncoder encoder;
-    CellPicture picture;
+    CellPicture picture{DOT_MATRIX_LOOK};
     VtScreen terminal;
     std::string last;
 };
@@ -168,7 +168,7 @@ TEST(CellPicture, TwoBlocksPerCellAndPartialCellsRoundUp)
     };
     for (const Case c : {Case{640, 480, 80, 30}, Case{720, 400, 90, 25}, Case{20, 24, 3, 2}}) {
         ColorReducer reducer(ColorDepth::truecolor);
-        CellPicture picture;
+        CellPicture picture{DOT_MATRIX_LOOK};
         picture.update(make_frame(c.width, c.height, [](int, int) { return LED_ON; }), reducer);
         EXPECT_EQ(picture.columns(), c.columns) << c.width;
         EXPECT_EQ(picture.rows(), c.rows) << c.height;
@@ -176,7 +176,7 @@ TEST(CellPicture, TwoBlocksPerCellAndPartialCellsRoundUp)
     }
     // Three block rows: the last cell's lower half is margin.
     ColorReducer reducer(ColorDepth::truecolor);
-    CellPicture picture;
+    CellPicture picture{DOT_MATRIX_LOOK};
     picture.update(block_frame(2, 3, block_id), reducer);
     EXPECT_EQ(picture.at(1, 0), (Cell{block_id(1, 0), block_id(1, 1)}));
     EXPECT_EQ(picture.at(1, 1), (Cell{block_id(1, 2), DEFAULT_COLOR}));
@@ -185,7 +185,7 @@ TEST(CellPicture, TwoBlocksPerCellAndPartialCellsRoundUp)
 TEST(CellPicture, OnlyRowsMarkedChangedAreReread)
 {
     ColorReducer reducer(ColorDepth::truecolor);
-    CellPicture picture;
+    CellPicture picture{DOT_MATRIX_LOOK};
     Frame frame = block_frame(2, 4, block_id);
     picture.update(frame, reducer);
     std::fill(frame.rgb.begin(), frame.rgb.end(), LED_ON);
@@ -216,7 +216,7 @@ TEST(CellPicture, TheLargestScaleThatFits)
 TEST(CellPicture, CropsToTheBlocksThatAreNotBlack)
 {
     ColorReducer reducer(ColorDepth::truecolor);
-    CellPicture picture;
+    CellPicture picture{DOT_MATRIX_LOOK};
     // Two colored blocks and, between them, a block whose few colored
     // pixels lose to black.
     Frame frame = make_frame(80, 64, [](int x, int y) {
@@ -256,7 +256,7 @@ TEST(CellPicture, EachBlockADotWithAGap)
     };
     for (const Case& c : cases) {
         ColorReducer reducer(ColorDepth::truecolor);
-        CellPicture picture;
+        CellPicture picture{DOT_MATRIX_LOOK};
         picture.fit(2 * c.scale, c.scale);
         picture.update(block_frame(2, 1, [](int, int) { return LED_ON; }), reducer);
         ASSERT_EQ(picture.scale(), c.scale);
@@ -274,13 +274,64 @@ TEST(CellPicture, EachBlockADotWithAGap)
     }
     // At scale 2 a dot is one glyph, and the cell beside it the gap.
     ColorReducer reducer(ColorDepth::truecolor);
-    CellPicture picture;
+    CellPicture picture{DOT_MATRIX_LOOK};
     picture.fit(4, 2);
     picture.update(block_frame(2, 1, [](int bx, int) { return bx == 0 ? LED_ON : LED_OFF; }), reducer);
     ASSERT_EQ(picture.scale(), 2);
     EXPECT_EQ(picture.at(0, 0), (Cell{LED_ON, BLACK, true}));
     EXPECT_EQ(picture.at(1, 0), (Cell{BLACK, BLACK}));
     EXPECT_EQ(picture.at(2, 0), (Cell{LED_OFF, BLACK, true}));
+}
+
+// Without the dot-matrix look the whole screen is shown, black margins and
+// all, and a block fills its square at every scale; a faint block's mark is
+// a square half as wide in its middle.
+TEST(CellPicture, ThePlainLookShowsTheWholeScreenInSquares)
+{
+    // A lit block, a faint one (a dark red at 16 colors), then black.
+    const Frame frame = block_frame(4, 2, [](int bx, int by) {
+        return by == 1 ? BLACK : bx == 1 ? LED_ON : bx == 2 ? LED_OFF : BLACK;
+    });
+    struct Case {
+        int scale;
+        std::string line;  // the top row of half-cell pixels: X lit, o faint
+    };
+    const Case cases[] = {
+        {1, ".X.."},
+        {2, "..XX...."},
+        {3, "...XXX......"},
+        {4, "....XXXX........"},
+    };
+    for (const Case& c : cases) {
+        ColorReducer reducer(ColorDepth::ansi16);
+        CellPicture picture{CellLook{}};
+        picture.fit(4 * c.scale, c.scale);
+        picture.update(frame, reducer);
+        ASSERT_EQ(picture.crop(), (BlockRect{0, 0, 4, 2})) << "scale " << c.scale;
+        ASSERT_EQ(picture.scale(), c.scale);
+        const TermColor lit = reducer.reduce(LED_ON);
+        const TermColor black = reducer.reduce(BLACK);
+        for (int y = 0; y < c.scale; ++y) {
+            std::string line;
+            for (int x = 0; x < 4 * c.scale; ++x) {
+                const Cell cell = picture.at(x, y / 2);
+                EXPECT_FALSE(cell.dot);
+                const TermColor color = y % 2 == 0 ? cell.upper : cell.lower;
+                line += color == lit ? 'X' : color == black ? '.' : 'o';
+            }
+            std::string wanted = c.line;
+            // The faint block's mark: the middle max(scale / 2, 1) pixels of
+            // its middle lines.
+            const int side = std::max(c.scale / 2, 1);
+            const int first = (c.scale - side) / 2;
+            if (c.scale > 1 && y >= first && y < first + side) {
+                for (int x = 0; x < side; ++x) {
+                    wanted[static_cast<std::size_t>(2 * c.scale + first + x)] = 'o';
+                }
+            }
+            EXPECT_EQ(line, wanted) << "scale " << c.scale << ", line " << y;
+        }
+    }
 }
 
 // The encoder keeps its cells across a resize: whatever a cell held before
@@ -291,7 +342,7 @@ TEST(CellPicture, ACellIsTheSameWhateverItsBufferHeldBefore)
     for (const ColorDepth depth : {ColorDepth::ansi16, ColorDepth::truecolor}) {
         ColorReducer reducer(depth);
         for (int scale = 1; scale <= 4; ++scale) {
-            CellPicture picture;
+            CellPicture picture{DOT_MATRIX_LOOK};
             picture.fit(2 * scale, scale);
             picture.update(frame, reducer);
             ASSERT_EQ(picture.scale(), scale);
@@ -770,8 +821,8 @@ TEST(CellPicture, ChangedGroupsGiveWhatComparingPixelsGives)
     Vga vga;
     bios_set_video_mode(vga, VIDEO_MODE_GRAPHICS_640X480X16);
     ColorReducer colors(ColorDepth::truecolor);
-    CellPicture by_groups;
-    CellPicture by_pixels;
+    CellPicture by_groups{DOT_MATRIX_LOOK};
+    CellPicture by_pixels{DOT_MATRIX_LOOK};
     by_groups.fit(80, 25);
     by_pixels.fit(80, 25);
     Frame numbers;

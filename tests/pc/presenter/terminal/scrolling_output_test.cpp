@@ -70,7 +70,7 @@ struct Encoding {
 
     ColorReducer reducer;
     ScreenEncoder encoder;
-    CellPicture picture;
+    CellPicture picture{DOT_MATRIX_LOOK};
     std::size_t bytes = 0;
     std::uint64_t hash = 0xCBF29CE484222325ull;
 };
