@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/syscall.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -15,23 +14,13 @@
 #include "tests/support/built_programs.h"
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
-#include "tests/support/files.h"
+#include "tests/support/waiting_in.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// The number of the system call the process waits in, or -1 while it runs.
-long waiting_in(pid_t pid)
-{
-    std::string call;
-    try {
-        call = ravik_test::read_file("/proc/" + std::to_string(pid) + "/syscall");
-    } catch (const std::runtime_error&) {
-        return -1;
-    }
-    return !call.empty() && std::isdigit(static_cast<unsigned char>(call[0])) != 0 ? std::stol(call) : -1;
-}
+using ravik_test::waiting_in;
 
 TEST(HungTerminal, AFatalSignalEndsTheProgram)
 {

@@ -4,10 +4,16 @@
 #include "pc/presenter/window/handover.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <new>
 #include <thread>
+
+#include "tests/support/eventually.h"
+#include "tests/support/waiting_in.h"
 
 namespace {
 
@@ -16,9 +22,13 @@ using namespace std::chrono_literals;
 TEST(Handover, WhatBrokeTheWindowsThreadIsThrownOnThePcsThread)
 {
     pc::window::Handover handover;
-    std::thread window([&handover] {
+    const pid_t pc_thread = ::gettid();
+    std::atomic<bool> opened{false};
+    std::thread window([&] {
         handover.opened(0, 16ms);
-        std::this_thread::sleep_for(50ms);
+        // The PC's thread, past the wait for the window, falls asleep in
+        // the long pause.
+        ravik_test::eventually([&] { return opened && ravik_test::waiting_in(pc_thread) == SYS_futex; }, 10s);
         try {
             throw std::bad_alloc();
         } catch (...) {
@@ -26,6 +36,7 @@ TEST(Handover, WhatBrokeTheWindowsThreadIsThrownOnThePcsThread)
         }
     });
     ASSERT_TRUE(handover.wait_until_opened().has_value());
+    opened = true;
     EXPECT_THROW(handover.sleep_for(600s), std::bad_alloc);
     window.join();
 

@@ -7,7 +7,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +25,9 @@
 
 #include "pc/clock/clock.h"
 #include "pc/vga/frame.h"
+#include "tests/support/eventually.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/waiting_in.h"
 #include "tests/support/x_display.h"
 
 namespace {
@@ -392,9 +398,9 @@ TEST_F(WindowOnABusyServer, PresentsReturnAtOnceAndTheLatestPictureIsShownAfter)
     const bool returned = return_while_paused([&] {
         change(0, 480, 1);
         presenter_->present(picture);
-        // Long enough for the window's thread to take that picture and
-        // block in the server sending it.
-        std::this_thread::sleep_for(300ms);
+        // The window's thread takes that picture and gets stuck in the
+        // server sending it.
+        ASSERT_TRUE(ravik_test::eventually([] { return ravik_test::unread_bytes_sent() > 0; }, 10s));
         // The burst the window's thread finds afterwards: a new size and
         // back, then rows of their own in each frame.
         presenter_->present(solid(720, 400, COLORS[1]));
@@ -418,10 +424,16 @@ TEST_F(WindowOnABusyServer, RestoreClosesTheWindowWithPicturesNotDrawnYet)
     xvfb_->pause();
     presenter_->present(pattern(640, 480, 1));
     // The window's thread gets stuck sending that one; this one waits.
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(ravik_test::eventually([] { return ravik_test::unread_bytes_sent() > 0; }, 10s));
     presenter_->present(pattern(640, 480, 2));
-    auto restored = std::async(std::launch::async, [this] { presenter_->restore(); });
-    std::this_thread::sleep_for(100ms);
+    // Restore waits for the window's thread to end.
+    std::atomic<pid_t> restoring{0};
+    auto restored = std::async(std::launch::async, [this, &restoring] {
+        restoring = ::gettid();
+        presenter_->restore();
+    });
+    EXPECT_TRUE(ravik_test::eventually(
+        [&restoring] { return restoring != 0 && ravik_test::waiting_in(restoring) == SYS_futex; }, 10s));
     xvfb_->resume();
     ASSERT_EQ(restored.wait_for(10s), std::future_status::ready) << "restore never came back";
     const auto give_up = std::chrono::steady_clock::now() + 10s;
