@@ -68,16 +68,18 @@ int main()
     pc::Frame frame;
     frame.wants_rgb = false;
     pc.vga().scanout(frame);
-    std::printf("one step and its scanout: %.1f us\n", ns_each(STEPS / 10, [&] {
-                                                           column_step(column);
-                                                           pc.vga().scanout(frame);
-                                                       }) / 1000);
+    const double with_scanout_ns = ns_each(STEPS / 10, [&] {
+        column_step(column);
+        pc.vga().scanout(frame);
+    });
+    std::printf("one step and its scanout: %.1f us\n", with_scanout_ns / 1000);
     pc::web::Monitor monitor;
-    std::printf("one step, scanout and canvas pixels: %.1f us\n", ns_each(STEPS / 10, [&] {
-                                                                      column_step(column);
-                                                                      pc.vga().scanout(frame);
-                                                                      monitor.show(frame);
-                                                                  }) / 1000);
+    const double with_canvas_ns = ns_each(STEPS / 10, [&] {
+        column_step(column);
+        pc.vga().scanout(frame);
+        monitor.show(frame);
+    });
+    std::printf("one step, scanout and canvas pixels: %.1f us\n", with_canvas_ns / 1000);
 
     // The whole sign, from its start, until it has taken the steps.
     long steps = 0;

@@ -30,13 +30,13 @@ bool SignRecorder::run(const std::function<bool(const Step&)>& observer)
         // first font request is the moment of step 0.
         .font =
             [&](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
-        if (!panel_drawn) {
-            pc::plugged_in().vga().scanout(scanout);
-            panel_drawn = true;
-        }
-        ++glyphs;
-        return font_ && font_(code, width, height, destination);
-        },
+                if (!panel_drawn) {
+                    pc::plugged_in().vga().scanout(scanout);
+                    panel_drawn = true;
+                }
+                ++glyphs;
+                return font_ && font_(code, width, height, destination);
+            },
         .console = nullptr,
         // No keyboard: the sign never sees a key, so it scrolls until the
         // recorder has what it needs.

@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
         words.insert(words.end(), options.sign_arguments.begin(), options.sign_arguments.end());
         recorder::SignRecorder sign(
             [&font](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
-            return font.read_pattern(code, width, height, destination);
+                return font.read_pattern(code, width, height, destination);
             },
             pc::CommandLine::from_locale(words));
         capture::OutputFile file(options.output);

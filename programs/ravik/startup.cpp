@@ -124,20 +124,20 @@ int power_on(int argc, char* argv[])
         .font =
             [&font, &last_words](std::uint16_t code, std::uint8_t width, std::uint8_t height,
                                  std::uint8_t* destination) {
-        try {
-            return font.get().read_pattern(code, width, height, destination);
-        } catch (const pc::FontUnreadable& broken) {
-            last_words = broken.what();
-            pc::plugged_in().exit(EXIT_FAILURE);
-        }
-        },
+                try {
+                    return font.get().read_pattern(code, width, height, destination);
+                } catch (const pc::FontUnreadable& broken) {
+                    last_words = broken.what();
+                    pc::plugged_in().exit(EXIT_FAILURE);
+                }
+            },
         .console = &console,
         .attach_presenter =
             [&font, &why_no_window] {
-        font.get();
-        return attach_presenter(why_no_window);
-        },
-        });
+                font.get();
+                return attach_presenter(why_no_window);
+            },
+    });
 
     // For --help the program runs without a text, so that it prints its
     // usage text; the help for the Linux program follows it.

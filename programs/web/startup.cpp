@@ -63,17 +63,17 @@ Outcome run_live(const pc::CommandLine& command_line)
         .clock = &clock,
         .font =
             [&glyphs](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
-        ++glyphs;
-        return read_font(code, width, height, destination);
-        },
+                ++glyphs;
+                return read_font(code, width, height, destination);
+            },
         .console = &console,
         .attach_presenter =
             [&] {
-        attached = true;
-        ravik_page_steps(0);
-        return pc::web::make_web_presenter(monitor(), keyboard(), clock);
-        },
-        });
+                attached = true;
+                ravik_page_steps(0);
+                return pc::web::make_web_presenter(monitor(), keyboard(), clock);
+            },
+    });
     // Each pause of the sign follows a column step; a text without
     // characters only idles.
     pc.watch_waits([&](std::uint32_t) {

@@ -34,12 +34,12 @@ INSTANTIATE_TEST_SUITE_P(Table, DelayOption,
                                            OptionCase{"/x10", 20000}, OptionCase{"w10", 20000},
                                            OptionCase{"-w10", 20000}, OptionCase{"", 20000}),
                          [](const ::testing::TestParamInfo<OptionCase>& info) {
-    std::string name = "case" + std::to_string(info.index) + "_";
-    for (const char* c = info.param.argument; *c; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return name;
-});
+                             std::string name = "case" + std::to_string(info.index) + "_";
+                             for (const char* c = info.param.argument; *c; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name;
+                         });
 
 TEST(DecimalToU32, WrapsModulo2To32)
 {

@@ -63,9 +63,9 @@ SignMachine::SignMachine()
         .clock = &clock_,
         .font =
             [this](std::uint16_t code, std::uint8_t width, std::uint8_t height, std::uint8_t* destination) {
-        font_requests_.push_back(code);
-        return font(code, width, height, destination);
-        },
+                font_requests_.push_back(code);
+                return font(code, width, height, destination);
+            },
         .console = console_.get(),
         .attach_presenter = [this]() -> std::unique_ptr<pc::Presenter> {
             ++presenters_attached_;

@@ -113,7 +113,8 @@ TEST_P(SignInDosbox, LeavesTheSamePlanesPaletteAndDacAsTheModel)
 
 INSTANTIATE_TEST_SUITE_P(Texts, SignInDosbox, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<Case>& info) {
-    return std::string(info.param.text->name) + "After" + std::to_string(info.param.steps) + "Steps";
-});
+                             return std::string(info.param.text->name) + "After" + std::to_string(info.param.steps) +
+                                    "Steps";
+                         });
 
 }  // namespace

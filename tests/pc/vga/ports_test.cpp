@@ -339,23 +339,22 @@ TEST(VgaGeneration, ChangesWithWhatTheScreenShowsOnly)
         void (*act)(pc::Vga&);
         bool changes;
     };
-    const Case cases[] =
-        {
-            {"plane byte changed", [](pc::Vga& v) { v.write_memory(A000 + 7, 0x80); }, true},
-            {"plane byte rewritten", [](pc::Vga& v) { v.write_memory(A000 + 8, 0x00); }, false},
-            {"map mask", [](pc::Vga& v) { seq(v, SEQ_MAP_MASK, 0x02); }, false},
-            {"bit mask", [](pc::Vga& v) { gc(v, GC_BIT_MASK, 0x0F); }, false},
-            {"palette register", [](pc::Vga& v) { attribute(v, 3, 0x3F); }, true},
-            {"dac two bytes",
-             [](pc::Vga& v) {
-        v.write_port(VGA_DAC_WRITE_INDEX, 1);
-        v.write_port(VGA_DAC_DATA, 9);
-        v.write_port(VGA_DAC_DATA, 9);
-             },
-             false},
-            {"dac entry", [](pc::Vga& v) { dac(v, 1, 9, 9, 9); }, true},
-            {"pel mask", [](pc::Vga& v) { v.write_port(VGA_DAC_PEL_MASK, 0x0F); }, true},
-            {"crtc offset", [](pc::Vga& v) { write_indexed(v, VGA_CRTC_INDEX, CRTC_OFFSET, 0x14); }, true},
+    const Case cases[] = {
+        {"plane byte changed", [](pc::Vga& v) { v.write_memory(A000 + 7, 0x80); }, true},
+        {"plane byte rewritten", [](pc::Vga& v) { v.write_memory(A000 + 8, 0x00); }, false},
+        {"map mask", [](pc::Vga& v) { seq(v, SEQ_MAP_MASK, 0x02); }, false},
+        {"bit mask", [](pc::Vga& v) { gc(v, GC_BIT_MASK, 0x0F); }, false},
+        {"palette register", [](pc::Vga& v) { attribute(v, 3, 0x3F); }, true},
+        {"dac two bytes",
+         [](pc::Vga& v) {
+             v.write_port(VGA_DAC_WRITE_INDEX, 1);
+             v.write_port(VGA_DAC_DATA, 9);
+             v.write_port(VGA_DAC_DATA, 9);
+         },
+         false},
+        {"dac entry", [](pc::Vga& v) { dac(v, 1, 9, 9, 9); }, true},
+        {"pel mask", [](pc::Vga& v) { v.write_port(VGA_DAC_PEL_MASK, 0x0F); }, true},
+        {"crtc offset", [](pc::Vga& v) { write_indexed(v, VGA_CRTC_INDEX, CRTC_OFFSET, 0x14); }, true},
     };
     for (const Case& c : cases) {
         pc::Vga vga;

@@ -82,45 +82,44 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
         // How the shell runs it, "$@" being the program and its arguments.
         std::string script = "exec \"$@\"";
     };
-    std::vector<Target> targets =
-        {
-            {"a device, through a link",
-             [](const fs::path& in) {
-        fs::create_symlink("/dev/null", in / "null.png");
-        return "null.png";
-             },
-             0, "",
-             [](const fs::path& in, const Outcome&) {
-        EXPECT_TRUE(fs::is_symlink(in / "null.png"));
-        EXPECT_TRUE(S_ISCHR(status_of("/dev/null").st_mode));
-            }},
-                        {"a full device, through a link",
-                         [](const fs::path& in) {
-        fs::create_symlink("/dev/full", in / "full.png");
-        return "full.png";
-                         },
-                         1, "cannot write full.png: No space left on device\n",
-                         [](const fs::path& in, const Outcome&) { EXPECT_TRUE(fs::is_symlink(in / "full.png")); }},
+    std::vector<Target> targets = {
+        {"a device, through a link",
+         [](const fs::path& in) {
+             fs::create_symlink("/dev/null", in / "null.png");
+             return "null.png";
+         },
+         0, "",
+         [](const fs::path& in, const Outcome&) {
+             EXPECT_TRUE(fs::is_symlink(in / "null.png"));
+             EXPECT_TRUE(S_ISCHR(status_of("/dev/null").st_mode));
+         }},
+        {"a full device, through a link",
+         [](const fs::path& in) {
+             fs::create_symlink("/dev/full", in / "full.png");
+             return "full.png";
+         },
+         1, "cannot write full.png: No space left on device\n",
+         [](const fs::path& in, const Outcome&) { EXPECT_TRUE(fs::is_symlink(in / "full.png")); }},
         {"a FIFO with a reader",
          [&](const fs::path& in) {
-        EXPECT_EQ(::mkfifo((in / "fifo").c_str(), 0600), 0);
-        reader = ::open((in / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        return "fifo";
+             EXPECT_EQ(::mkfifo((in / "fifo").c_str(), 0600), 0);
+             reader = ::open((in / "fifo").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+             return "fifo";
          },
          0,
          "",
          [&](const fs::path& in, const Outcome&) {
-        EXPECT_TRUE(S_ISFIFO(status_of(in / "fifo").st_mode));
-        std::string read(picture.size() + 1, '\0');
-        const ssize_t n = ::read(reader, read.data(), read.size());
-        ::close(reader);
-        EXPECT_EQ(read.substr(0, n < 0 ? 0 : static_cast<std::size_t>(n)), picture);
-        },
-        {"--format", "png"}},
+             EXPECT_TRUE(S_ISFIFO(status_of(in / "fifo").st_mode));
+             std::string read(picture.size() + 1, '\0');
+             const ssize_t n = ::read(reader, read.data(), read.size());
+             ::close(reader);
+             EXPECT_EQ(read.substr(0, n < 0 ? 0 : static_cast<std::size_t>(n)), picture);
+         },
+         {"--format", "png"}},
         {"a socket",
          [&](const fs::path& in) {
-        socket.emplace(in / "socket");
-        return "socket";
+             socket.emplace(in / "socket");
+             return "socket";
          },
          1,
          "cannot write socket: No such device or address\n",
@@ -128,64 +127,64 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
          {"--format", "png"}},
         {"a link to a file",
          [](const fs::path& in) {
-        write_file(in / "file.png", OLD_BYTES);
-        fs::create_symlink("file.png", in / "link.png");
-        return "link.png";
+             write_file(in / "file.png", OLD_BYTES);
+             fs::create_symlink("file.png", in / "link.png");
+             return "link.png";
          },
          0, "",
          [&](const fs::path& in, const Outcome&) {
-        EXPECT_TRUE(fs::is_symlink(in / "link.png"));
-        EXPECT_EQ(bytes_of(in / "file.png"), picture);
-        }},
+             EXPECT_TRUE(fs::is_symlink(in / "link.png"));
+             EXPECT_EQ(bytes_of(in / "file.png"), picture);
+         }},
         {"a link to a file not there yet",
          [](const fs::path& in) {
-        fs::create_symlink("new.png", in / "link.png");
-        return "link.png";
+             fs::create_symlink("new.png", in / "link.png");
+             return "link.png";
          },
          0, "",
          [&](const fs::path& in, const Outcome&) {
-        EXPECT_TRUE(fs::is_symlink(in / "link.png"));
-        EXPECT_EQ(bytes_of(in / "new.png"), picture);
-        }},
+             EXPECT_TRUE(fs::is_symlink(in / "link.png"));
+             EXPECT_EQ(bytes_of(in / "new.png"), picture);
+         }},
         {"a file with two names",
          [](const fs::path& in) {
-        write_file(in / "one.png", OLD_BYTES);
-        fs::create_hard_link(in / "one.png", in / "two.png");
-        return "one.png";
+             write_file(in / "one.png", OLD_BYTES);
+             fs::create_hard_link(in / "one.png", in / "two.png");
+             return "one.png";
          },
          0, "",
          [&](const fs::path& in, const Outcome&) {
-        EXPECT_TRUE(fs::equivalent(in / "one.png", in / "two.png"));
-        EXPECT_EQ(bytes_of(in / "two.png"), picture);
-        }},
+             EXPECT_TRUE(fs::equivalent(in / "one.png", in / "two.png"));
+             EXPECT_EQ(bytes_of(in / "two.png"), picture);
+         }},
         {"a file the user may not write, in a folder anyone may",
          [](const fs::path& in) {
-        write_file(in / "read-only.png", OLD_BYTES);
-        fs::permissions(in / "read-only.png", fs::perms(0444));
-        fs::permissions(in, fs::perms(0777));
-        return "read-only.png";
+             write_file(in / "read-only.png", OLD_BYTES);
+             fs::permissions(in / "read-only.png", fs::perms(0444));
+             fs::permissions(in, fs::perms(0777));
+             return "read-only.png";
          },
          1,
          "cannot write read-only.png: Permission denied\n",
          [](const fs::path& in, const Outcome&) {
-        EXPECT_EQ(bytes_of(in / "read-only.png"), OLD_BYTES);
-        EXPECT_EQ(status_of(in / "read-only.png").st_mode & 07777, 0444u);
-        },
-        {},
-        // Root may write any file; root without its capabilities may not.
-        root ? "exec setpriv --bounding-set=-all --inh-caps=-all \"$@\"" : "exec \"$@\""},
+             EXPECT_EQ(bytes_of(in / "read-only.png"), OLD_BYTES);
+             EXPECT_EQ(status_of(in / "read-only.png").st_mode & 07777, 0444u);
+         },
+         {},
+         // Root may write any file; root without its capabilities may not.
+         root ? "exec setpriv --bounding-set=-all --inh-caps=-all \"$@\"" : "exec \"$@\""},
         {"standard output", [](const fs::path&) { return "-"; }, 0, "",
          [&](const fs::path& in, const Outcome& o) {
-        EXPECT_EQ(o.output, picture);
-        EXPECT_FALSE(fs::exists(in / "-"));
+             EXPECT_EQ(o.output, picture);
+             EXPECT_FALSE(fs::exists(in / "-"));
          }},
         {"standard output, a GIF",
          [](const fs::path&) { return "-"; },
          0,
          "",
          [](const fs::path& in, const Outcome& o) {
-        EXPECT_TRUE(o.output.starts_with("GIF89a"));
-        EXPECT_FALSE(fs::exists(in / "-"));
+             EXPECT_TRUE(o.output.starts_with("GIF89a"));
+             EXPECT_FALSE(fs::exists(in / "-"));
          },
          {"--format", "gif", "--frames", "2"}},
         {"standard output on a full device",
@@ -197,37 +196,37 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
          "exec \"$@\" > /dev/full"},
         {"a name of 255 bytes, the most a file system takes", [&](const fs::path&) { return longest_name; }, 0, "",
          [&](const fs::path& in, const Outcome&) { EXPECT_EQ(bytes_of(in / longest_name), picture); }},
-        };
+    };
     // Only its owner may read it; anyone may run it.
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0755)}) {
         targets.push_back({"a file of its own mode",
                            [mode](const fs::path& in) {
-            write_file(in / "mode.png", OLD_BYTES);
-            fs::permissions(in / "mode.png", mode);
-            return "mode.png";
+                               write_file(in / "mode.png", OLD_BYTES);
+                               fs::permissions(in / "mode.png", mode);
+                               return "mode.png";
                            },
                            0, "",
                            [&, mode](const fs::path& in, const Outcome&) {
-            EXPECT_EQ(status_of(in / "mode.png").st_mode & 07777, static_cast<mode_t>(mode));
-            EXPECT_EQ(bytes_of(in / "mode.png"), picture);
-        }});
+                               EXPECT_EQ(status_of(in / "mode.png").st_mode & 07777, static_cast<mode_t>(mode));
+                               EXPECT_EQ(bytes_of(in / "mode.png"), picture);
+                           }});
     }
     if (root) {
         targets.push_back({"another user's file, written by root",
                            [](const fs::path& in) {
-            write_file(in / "theirs.png", OLD_BYTES);
-            fs::permissions(in / "theirs.png", fs::perms(0640));
-            EXPECT_EQ(::chown((in / "theirs.png").c_str(), 4321, 8765), 0);
-            return "theirs.png";
+                               write_file(in / "theirs.png", OLD_BYTES);
+                               fs::permissions(in / "theirs.png", fs::perms(0640));
+                               EXPECT_EQ(::chown((in / "theirs.png").c_str(), 4321, 8765), 0);
+                               return "theirs.png";
                            },
                            0, "",
                            [&](const fs::path& in, const Outcome&) {
-            const struct stat s = status_of(in / "theirs.png");
-            EXPECT_EQ(s.st_uid, 4321u);
-            EXPECT_EQ(s.st_gid, 8765u);
-            EXPECT_EQ(s.st_mode & 07777, 0640u);
-            EXPECT_EQ(bytes_of(in / "theirs.png"), picture);
-        }});
+                               const struct stat s = status_of(in / "theirs.png");
+                               EXPECT_EQ(s.st_uid, 4321u);
+                               EXPECT_EQ(s.st_gid, 8765u);
+                               EXPECT_EQ(s.st_mode & 07777, 0640u);
+                               EXPECT_EQ(bytes_of(in / "theirs.png"), picture);
+                           }});
     }
 
     int number = 0;

@@ -89,8 +89,8 @@ protected:
         std::string difference;
         ravik_test::eventually(
             [&] {
-            difference = panel_difference(client_->grab(window_), left, right, lit);
-            return difference.empty();
+                difference = panel_difference(client_->grab(window_), left, right, lit);
+                return difference.empty();
             },
             20s);
         return difference;
