@@ -31,7 +31,7 @@
 // A block of a color too dark for one of its own at the terminal's depth
 // (ColorReducer::faint: a dark red with 16 colors) differs by its shape
 // instead: black at scale 1, and from 2 a smaller mark in the middle of
-// where the block would be (with dots, a small dot "•" (U+2022) at 2 and a
+// where the block would be (with dots, a middle dot "·" (U+00B7) at 2 and a
 // square of about half the dot's width from 3).
 #pragma once
 

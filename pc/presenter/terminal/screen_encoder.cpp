@@ -13,7 +13,10 @@ constexpr std::string_view UPPER_HALF = "\u2580";
 constexpr std::string_view LOWER_HALF = "\u2584";
 constexpr std::string_view FULL_BLOCK = "\u2588";
 constexpr std::string_view DOT = "\u25CF";
-constexpr std::string_view SMALL_DOT = "\u2022";
+// A faint block's mark, the middle dot: small in every font.  The bullet
+// "•" is nearly as large as "●" in some (5 x 5 pixels of Unifont's 7 x 7),
+// which leaves too little between a lit dot and an unlit one.
+constexpr std::string_view SMALL_DOT = "\u00B7";
 // What the encoder takes a cell to be when it cannot tell: no picture's
 // cell is this, so it gets written.
 constexpr TermColor UNKNOWN_COLOR = 0xFE000000;
@@ -369,7 +372,7 @@ void ScreenEncoder::move_cursor(int row, int column, std::string& out)
     cursor_column_ = column;
 }
 
-// A dot is "●" in the dot's color on the gap's, a small one "•".  A cell of one color is
+// A dot is "●" in the dot's color on the gap's, a small one "·".  A cell of one color is
 // a space in that background, or a full block in that foreground when the
 // pen already has it or no background can show it.  A two-color cell is
 // "▀" or its mirror "▄": the one that puts a color no background shows in

@@ -1,6 +1,6 @@
 // A small terminal for the tests: just the part of a VT/xterm that the
 // screen encoder may use (CUP, CUF, DCH, ED, SGR colors, CR, LF, " ", "▀",
-// "▄", "█", "●", "•", and the wrap pending after the last column), so a test can feed it
+// "▄", "█", "●", "·", and the wrap pending after the last column), so a test can feed it
 // the encoder's bytes and look at the cells a real terminal would show.
 // It behaves as xterm does, or as terminals that differ: the Linux console
 // takes the bright backgrounds for the normal ones, and some terminals
@@ -83,9 +83,9 @@ public:
             } else if (bytes.substr(i, 3) == "\u25CF") {
                 put('D');
                 i += 3;
-            } else if (bytes.substr(i, 3) == "\u2022") {
+            } else if (bytes.substr(i, 2) == "\u00B7") {
                 put('d');
-                i += 3;
+                i += 2;
             } else {
                 put('?');
                 i += 1;
@@ -111,7 +111,7 @@ public:
     }
 
     // A cell as written: its glyph (' ', 'U' "▀", 'L' "▄", 'F' "█", 'D' "●",
-    // 'd' "•", else '?') and its SGR colors.
+    // 'd' "·", else '?') and its SGR colors.
     struct Glyph {
         char symbol = ' ';
         TermColor foreground = DEFAULT_FOREGROUND;
