@@ -11,4 +11,9 @@ namespace ravik_test {
 // process) waits in, or -1 while it runs or once it has gone.
 long waiting_in(pid_t pid);
 
+// Whether a thread of this process waits in poll(2) with no time limit, as
+// a client does that waits for a server that does not answer: to send it
+// more, or for its reply.
+bool a_thread_polls_without_limit();
+
 }  // namespace ravik_test

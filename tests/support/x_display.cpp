@@ -2,13 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <linux/sockios.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace ravik_test {
@@ -111,22 +107,6 @@ void Xvfb::resume()
     if (server_) {
         server_->send(SIGCONT);
     }
-}
-
-std::size_t unread_bytes_sent()
-{
-    std::size_t unread = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        const int fd = std::atoi(entry.path().filename().c_str());
-        struct stat status {};
-        int queued = 0;
-        // SIOCOUTQ on a Unix socket: what was written and is not read yet.
-        if (::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode) && ::ioctl(fd, SIOCOUTQ, &queued) == 0) {
-            unread += static_cast<std::size_t>(queued);
-        }
-    }
-    return unread;
 }
 
 XClient::XClient(const std::string& display)

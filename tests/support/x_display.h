@@ -5,7 +5,6 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -81,10 +80,6 @@ private:
 // the server has gone.  High numbers, which no Xvfb -displayfd of a test
 // running meanwhile takes.
 std::string display_without_server();
-
-// Bytes this process wrote to its sockets that the other ends have not read
-// yet: while an X server is paused, a client stuck sending to it.
-std::size_t unread_bytes_sent();
 
 // Runs xdotool with these arguments on the display; false when it is
 // missing or fails.

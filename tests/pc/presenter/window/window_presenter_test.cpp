@@ -400,7 +400,7 @@ TEST_F(WindowOnABusyServer, PresentsReturnAtOnceAndTheLatestPictureIsShownAfter)
         presenter_->present(picture);
         // The window's thread takes that picture and gets stuck in the
         // server sending it.
-        ASSERT_TRUE(ravik_test::eventually([] { return ravik_test::unread_bytes_sent() > 0; }, 10s));
+        ASSERT_TRUE(ravik_test::eventually(ravik_test::a_thread_polls_without_limit, 10s));
         // The burst the window's thread finds afterwards: a new size and
         // back, then rows of their own in each frame.
         presenter_->present(solid(720, 400, COLORS[1]));
@@ -424,7 +424,7 @@ TEST_F(WindowOnABusyServer, RestoreClosesTheWindowWithPicturesNotDrawnYet)
     xvfb_->pause();
     presenter_->present(pattern(640, 480, 1));
     // The window's thread gets stuck sending that one; this one waits.
-    ASSERT_TRUE(ravik_test::eventually([] { return ravik_test::unread_bytes_sent() > 0; }, 10s));
+    ASSERT_TRUE(ravik_test::eventually(ravik_test::a_thread_polls_without_limit, 10s));
     presenter_->present(pattern(640, 480, 2));
     // Restore waits for the window's thread to end.
     std::atomic<pid_t> restoring{0};
