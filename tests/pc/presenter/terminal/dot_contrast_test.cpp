@@ -21,6 +21,7 @@
 #include "pc/presenter/terminal/cell_picture.h"
 #include "pc/presenter/terminal/color.h"
 #include "pc/presenter/terminal/screen_encoder.h"
+#include "tests/pc/presenter/terminal/palettes.h"
 #include "tests/support/child_process.h"
 
 namespace pc::terminal {
@@ -29,6 +30,8 @@ namespace {
 constexpr std::uint32_t LED_OFF = 0x510000;  // DAC 20 of 63
 constexpr std::uint32_t LED_ON = 0xFF0000;
 constexpr std::uint32_t BLACK = 0x000000;
+
+using testing::luminance;
 
 // How much of each pixel of a character cell a glyph covers, 0 to 1.
 struct Coverage {
@@ -150,18 +153,6 @@ std::optional<Coverage> rendered_glyph(const std::string& file, int pixels, char
     return glyph;
 }
 
-double linear(std::uint32_t channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-// WCAG 2's relative luminance of an sRGB color.
-double luminance(std::uint32_t rgb)
-{
-    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
-}
-
 // The mean luminance of a cell drawing mark in color on background, over
 // the pixels area covers, each weighted by how much of it area covers; the
 // mark's edge mixes its color with the background's in linear light.
@@ -205,19 +196,10 @@ TEST(DotContrast, ALitAndAnUnlitDotDifferByThreeToOneInSixteenColors)
     // figure is told, not held to 3 : 1.
     struct Palette {
         const char* name;
-        std::array<std::uint32_t, 16> rgb;
+        testing::Palette16 rgb;
         bool required;
     };
-    const Palette palettes[] = {
-        {"xterm",
-         {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00,
-          0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF},
-         true},
-        {"Tango",
-         {0x2E3436, 0xCC0000, 0x4E9A06, 0xC4A000, 0x3465A4, 0x75507B, 0x06989A, 0xD3D7CF, 0x555753, 0xEF2929, 0x8AE234,
-          0xFCE94F, 0x729FCF, 0xAD7FA8, 0x34E2E2, 0xEEEEEC},
-         false},
-    };
+    const Palette palettes[] = {{"xterm", testing::XTERM_PALETTE, true}, {"Tango", testing::TANGO_PALETTE, false}};
     ColorReducer reducer(ColorDepth::ansi16);
     const TermColor lit = reducer.reduce(LED_ON);
     const TermColor unlit = reducer.reduce(LED_OFF);

@@ -19,12 +19,14 @@
 #include "pc/presenter/terminal/color.h"
 #include "pc/presenter/terminal/screen_encoder.h"
 #include "pc/vga/vga.h"
+#include "tests/pc/presenter/terminal/palettes.h"
 #include "tests/pc/presenter/terminal/vt_screen.h"
 
 namespace pc::terminal {
 namespace {
 
 using testing::Behaviour;
+using testing::luminance;
 using testing::VtScreen;
 
 constexpr std::uint32_t BLACK = 0x000000;
@@ -526,16 +528,6 @@ TEST(ScreenEncoder, BrightColorsGoInFrontOnTheLinuxConsole)
     EXPECT_EQ(screen.seen(2, 1), (Cell{nearest_ansi16(0x5555FF), DEFAULT_COLOR}));
 }
 
-// WCAG 2's relative luminance of an sRGB color.
-double luminance(std::uint32_t rgb)
-{
-    const auto linear = [](std::uint32_t channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) + 0.0722 * linear(rgb & 0xFF);
-}
-
 // Whether a glyph inks the point (x, y) of a cell seen as 8 x 16 points: the
 // blocks as Unicode defines them, the dots as monospaced fonts draw them,
 // "●" three quarters of the cell's width across and "•" half as wide.
@@ -568,22 +560,10 @@ TEST(ScreenEncoder, LitAndUnlitLedsDifferByThreeToOneInSixteenColors)
         Behaviour behaviour;
     };
     const Palette palettes[] = {
-        {"xterm",
-         {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00,
-          0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF},
-         testing::XTERM},
-        {"Linux console (VGA)",
-         {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55,
-          0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF},
-         testing::LINUX_CONSOLE},
-        {"Tango (GNOME Terminal, Terminator, Tilix)",
-         {0x2E3436, 0xCC0000, 0x4E9A06, 0xC4A000, 0x3465A4, 0x75507B, 0x06989A, 0xD3D7CF, 0x555753, 0xEF2929, 0x8AE234,
-          0xFCE94F, 0x729FCF, 0xAD7FA8, 0x34E2E2, 0xEEEEEC},
-         testing::XTERM},
-        {"GNOME (VTE)",
-         {0x171421, 0xC01C28, 0x26A269, 0xA2734C, 0x12488B, 0xA347BA, 0x2AA1B3, 0xD0CFCC, 0x5E5C64, 0xF66151, 0x33DA7A,
-          0xE9AD0C, 0x2A7BDE, 0xC061CB, 0x33C7DE, 0xFFFFFF},
-         testing::XTERM},
+        {"xterm", testing::XTERM_PALETTE, testing::XTERM},
+        {"Linux console (VGA)", testing::LINUX_CONSOLE_PALETTE, testing::LINUX_CONSOLE},
+        {"Tango (GNOME Terminal, Terminator, Tilix)", testing::TANGO_PALETTE, testing::XTERM},
+        {"GNOME (VTE)", testing::GNOME_PALETTE, testing::XTERM},
     };
     // Scale 1 (half blocks), 2 (dots) and 3 to 8 (dots of half blocks).
     struct Size {
