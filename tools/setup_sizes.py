@@ -42,11 +42,11 @@ def fresh_packages(path):
     return packages
 
 
-def apt_show(specs):
+def apt_show(named):
     """apt-cache show for each name=version; unknown ones are left out."""
     shown = {}
-    for start in range(0, len(specs), 200):
-        result = subprocess.run(["apt-cache", "show", "--no-all-versions", *specs[start:start + 200]],
+    for start in range(0, len(named), 200):
+        result = subprocess.run(["apt-cache", "show", "--no-all-versions", *named[start:start + 200]],
                                 capture_output=True, text=True)
         for stanza in stanzas(result.stdout):
             shown[(field(stanza, "Package"), field(stanza, "Version"))] = stanza
@@ -108,10 +108,10 @@ def main():
             packages = subprocess.run([SETUP, "--list", layer], capture_output=True, text=True,
                                       check=True).stdout.split()
             installs, removals = simulate(status.name, packages)
-            specs = [f"{name}={new}" for name, _, new in installs]
-            specs += [f"{name}={old}" for name, old, _ in installs if old]
-            specs += [f"{name}={old}" for name, old in removals]
-            shown = {**written, **apt_show(specs)}
+            named = [f"{name}={new}" for name, _, new in installs]
+            named += [f"{name}={old}" for name, old, _ in installs if old]
+            named += [f"{name}={old}" for name, old in removals]
+            shown = {**written, **apt_show(named)}
 
             def size(name, version, key):
                 stanza = shown.get((name, version))
