@@ -74,7 +74,7 @@ umb=true
 std::string unavailable_reason()
 {
     if (!ravik_test::installed("dosbox")) {
-        return "DOSBox is not installed (scripts/setup installs it)";
+        return "DOSBox is not installed (scripts/setup test installs it)";
     }
     return {};
 }

@@ -105,6 +105,10 @@ std::optional<Coverage> unifont_glyph(char32_t code)
 // The font file fontconfig gives for family, if it gives that family.
 std::optional<std::string> font_file(const std::string& family)
 {
+    if (!ravik_test::installed("fc-match")) {
+        std::printf("%s: not looked for, as fc-match (fontconfig) is not installed\n", family.c_str());
+        return std::nullopt;
+    }
     const ravik_test::Outcome found = ravik_test::run({.words = {"fc-match", "-f", "%{family}\n%{file}", family}});
     std::istringstream lines(found.output);
     std::string got_family;
