@@ -116,13 +116,25 @@
     if (query.has('w')) controls.elements['w'].value = query.get('w');
   }
 
+  // The address reaches the module on its heap: ccall would copy a string
+  // onto the module's stack, which a long address overflows.  A query the
+  // heap cannot hold goes as null, for the module to say so.
+  function runSign() {
+    var size = lengthBytesUTF8(location.search) + 1;
+    var query = _malloc(size);
+    if (query) stringToUTF8(location.search, query, size);
+    return Module.ccall('ravik_run', 'number', ['number'], [query], {async: true}).finally(function() {
+      _free(query);
+    });
+  }
+
   function run() {
     again.hidden = true;
     output.textContent = '';
     output.hidden = true;
     running = true;
     controls.classList.add('away');
-    Module.ccall('ravik_run', 'number', ['string'], [location.search], {async: true}).then(function(outcome) {
+    runSign().then(function(outcome) {
       running = false;
       controls.classList.remove('away');
       output.hidden = output.textContent === '';

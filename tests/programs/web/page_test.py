@@ -1,8 +1,9 @@
 """The page in headless Chromium, served from 127.0.0.1 and opened as the
 one-file page from file://: its canvas holds, pixel for pixel, the picture
 ravik-capture writes after the same steps; a key ends the sign as on DOS and
-the text screen follows; the usage text reads as on a terminal; the canvas
-is laid out 4:3 at a whole multiple.
+the text screen follows; the usage text reads as on a terminal; a text too
+long for an argument is refused on the page; the canvas is laid out 4:3 at a
+whole multiple.
 
   page_test.py [TestCase ...]
 
@@ -63,6 +64,7 @@ def captured(text, pause, steps):
 
 
 STEPS_ATTRIBUTE = "document.getElementById('screen').dataset.steps"
+CONSOLE = "document.getElementById('console').textContent"
 
 
 class PageTest(unittest.TestCase):
@@ -80,7 +82,9 @@ class PageTest(unittest.TestCase):
         self.browser.events.clear()
 
     def tearDown(self):
-        self.assertEqual(self.browser.page_errors(), [])
+        # Each error cut short: a long address comes back in every line of
+        # a stack trace.
+        self.assertEqual([error[:400] for error in self.browser.page_errors()], [])
 
     def steps(self):
         return int(self.browser.evaluate(STEPS_ATTRIBUTE) or -1)
@@ -223,6 +227,23 @@ class Addresses(PageTest):
                 self.assertEqual(self.browser.evaluate("document.getElementById('console').textContent"),
                                  terminal.decode().replace("\r\n", "\n"))
                 self.assertTrue(self.browser.evaluate("document.getElementById('screen').hidden"))
+
+    def test_a_text_longer_than_an_argument_is_refused_on_the_page(self):
+        # The longest argument Linux passes, 128 KiB with its ending zero
+        # byte, runs; a longer text is refused in words, with the form there
+        # to shorten it, where it once overflowed the module's stack.  From
+        # file://, since the test's server takes no request line that long.
+        most = 128 * 1024 - 1
+        for length in (most, 2_000_000):
+            with self.subTest(length=length):
+                self.browser.open((PAGE_DIR / "ravik.html").resolve().as_uri() + "?text=" + "A" * length)
+                if length == most:
+                    self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) >= 1")
+                    continue
+                self.browser.wait_for(f"{CONSOLE} !== ''")
+                self.assertIn("text is too long for the sign", self.browser.evaluate(CONSOLE))
+                self.assertEqual(self.browser.evaluate("document.forms[0].elements['text'].value.length"), length)
+                self.assertTrue(self.browser.evaluate("getComputedStyle(document.forms[0]).display !== 'none'"))
 
     def test_bytes_that_are_no_text_run_the_sign(self):
         for raw in ("?text=%E3%81%82%E3%81&w=%E3", "?text=%ZZ%&w=1%", "?text=%FF%FE&w=%2B1000"):
