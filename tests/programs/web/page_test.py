@@ -251,6 +251,18 @@ class Addresses(PageTest):
                 self.assertEqual(self.browser.evaluate("document.forms[0].elements['text'].value.length"), length)
                 self.assertTrue(self.browser.evaluate("getComputedStyle(document.forms[0]).display !== 'none'"))
 
+    def test_an_address_the_heap_cannot_hold_is_refused_on_the_page(self):
+        # A browser that takes longer addresses than Chromium's 2 MiB can
+        # give one the module's heap cannot hold: a heap that gives nothing
+        # stands for it.
+        self.browser.open(self.server.url + "index.html?text=")
+        self.browser.wait_for(PANEL_DRAWN)
+        self.browser.press("Escape", "Escape", 27)
+        self.browser.wait_for(ENDED, timeout=30)
+        self.browser.evaluate("_malloc = () => 0; document.getElementById('again').click()")
+        self.browser.wait_for(f"{CONSOLE} !== ''")
+        self.assertEqual(self.browser.evaluate(CONSOLE), "The address is too long for the page's memory.")
+
     def test_bytes_that_are_no_text_run_the_sign(self):
         for raw in ("?text=%E3%81%82%E3%81&w=%E3", "?text=%ZZ%&w=1%", "?text=%FF%FE&w=%2B1000"):
             with self.subTest(raw):
