@@ -27,7 +27,7 @@ import time
 import urllib.parse
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "web"))
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "programs" / "web"))
 import chromium  # noqa: E402
 
 page_dir = Path(sys.argv[1] if len(sys.argv) > 1 else "build-web/page")

@@ -1,5 +1,6 @@
 #include "programs/web/address.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "recorder/sign_recorder.h"
@@ -11,6 +12,9 @@ namespace {
 // The program's name as a DOS C runtime hands it to main.
 constexpr std::string_view PROGRAM_NAME = "RAVIK.EXE";
 constexpr std::string_view PAUSE_OPTION = "/w";
+// The bytes of an argument's value, without what the argument adds to it.
+constexpr std::size_t MOST_TEXT_BYTES = MOST_ARGUMENT_BYTES - 1;
+constexpr std::size_t MOST_PAUSE_BYTES = MOST_TEXT_BYTES - PAUSE_OPTION.size();
 
 std::optional<int> hex_digit(char c)
 {
@@ -27,11 +31,15 @@ std::optional<int> hex_digit(char c)
 }
 
 // application/x-www-form-urlencoded: '+' is a space, %XX the byte XX.
-std::string form_decoded(std::string_view text)
+// Nothing if it decodes to more than most_bytes, found without keeping more.
+std::optional<std::string> form_decoded(std::string_view text, std::size_t most_bytes)
 {
     std::string out;
-    out.reserve(text.size());
+    out.reserve(std::min(text.size(), most_bytes));
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (out.size() == most_bytes) {
+            return std::nullopt;
+        }
         if (text[i] == '+') {
             out.push_back(' ');
             continue;
@@ -49,6 +57,8 @@ std::string form_decoded(std::string_view text)
     }
     return out;
 }
+
+std::string form_decoded(std::string_view text) { return *form_decoded(text, text.size()); }
 
 // A whole number of steps that a still picture can be made after: the
 // virtual clock runs without giving the page control, so no more than
@@ -75,20 +85,32 @@ Address parse_address(std::string_view query)
         query.remove_prefix(1);
     }
     Address address;
+    bool text_given = false;
+    bool pause_given = false;
     bool steps_given = false;
+    // A value becomes an argument in full or not at all.
+    const auto argument = [&address](std::string_view name, std::string_view value, std::size_t most_bytes) {
+        std::optional<std::string> decoded = form_decoded(value, most_bytes);
+        if (!decoded && !address.too_long) {
+            address.too_long = std::string(name);
+        }
+        return decoded;
+    };
     while (!query.empty()) {
         const std::size_t amp = query.find('&');
         const std::string_view pair = query.substr(0, amp);
         query.remove_prefix(amp == std::string_view::npos ? query.size() : amp + 1);
         const std::size_t eq = pair.find('=');
         const std::string name = form_decoded(pair.substr(0, eq));
-        const std::string value = eq == std::string_view::npos ? std::string() : form_decoded(pair.substr(eq + 1));
-        if (name == "text" && !address.text) {
-            address.text = value;
-        } else if (name == "w" && !address.pause) {
-            address.pause = value;
+        const std::string_view value = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+        if (name == "text" && !text_given) {
+            address.text = argument(name, value, MOST_TEXT_BYTES);
+            text_given = true;
+        } else if (name == "w" && !pause_given) {
+            address.pause = argument(name, value, MOST_PAUSE_BYTES);
+            pause_given = true;
         } else if (name == "steps" && !steps_given) {
-            address.steps = step_count(value);
+            address.steps = step_count(form_decoded(value));
             steps_given = true;
         }
     }

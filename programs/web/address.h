@@ -10,6 +10,7 @@
 // after that many column steps instead of the running sign.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,10 +20,18 @@
 
 namespace web {
 
+// The most bytes one argument takes, the zero byte that ends it included:
+// what Linux passes to a program (MAX_ARG_STRLEN), so that the page runs
+// every text the Linux program can be given, and refuses what it cannot.
+constexpr std::size_t MOST_ARGUMENT_BYTES = 128 * 1024;
+
 struct Address {
     std::optional<std::string> text;
     std::optional<std::string> pause;  // w
     std::optional<long> steps;         // a whole number up to 1,000,000, or nothing
+    // The parameter ("text" or "w") whose argument would take more than
+    // MOST_ARGUMENT_BYTES; its value is not kept, and nothing runs.
+    std::optional<std::string> too_long;
 
     bool operator==(const Address&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "pc/kernel/program.h"
 #include "pc/pc.h"
@@ -93,6 +94,28 @@ Outcome run_live(const pc::CommandLine& command_line)
     return Outcome::ended;
 }
 
+void print(std::string_view text) { ravik_page_print(text.data(), static_cast<int>(text.size())); }
+
+// Says on the page that the address runs nothing, since the page could
+// not take it into the module's memory at all.
+Outcome refuse_for_memory()
+{
+    print("The address is too long for the page's memory.");
+    return Outcome::printed;
+}
+
+// Says on the page that the address runs nothing, since its parameter
+// (text or w) is too long for one argument of the sign.
+static_assert(MOST_ARGUMENT_BYTES == 131'072, "the message states the bound");
+Outcome refuse_for_argument(std::string_view parameter)
+{
+    print("The address's ");
+    print(parameter);
+    print(" is too long for the sign: one argument holds at most 131,071 bytes (128 KiB with the zero byte that"
+          " ends it), as on Linux.");
+    return Outcome::printed;
+}
+
 // The screen after a number of steps, on a virtual clock: what
 // ravik-capture --start steps --screen writes.
 Outcome run_still(const pc::CommandLine& command_line, long target)
@@ -117,10 +140,17 @@ Outcome run_still(const pc::CommandLine& command_line, long target)
 extern "C" {
 
 // Runs the sign for the page's address (its query) and says how the run
-// left the page (web::Outcome).
+// left the page (web::Outcome).  The query is null when the page could not
+// copy it into the module's memory.
 EMSCRIPTEN_KEEPALIVE int ravik_run(const char* query)
 {
+    if (query == nullptr) {
+        return static_cast<int>(web::refuse_for_memory());
+    }
     const web::Address address = web::parse_address(query);
+    if (address.too_long) {
+        return static_cast<int>(web::refuse_for_argument(*address.too_long));
+    }
     const pc::CommandLine command_line(web::command_line_words(address, web::cp932()));
     // The still picture needs a sign to show; without a text the program
     // prints its usage either way.

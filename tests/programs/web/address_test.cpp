@@ -47,6 +47,42 @@ TEST(ParseAddress, ReadsTheFormEncodedParameters)
     }
 }
 
+TEST(ParseAddress, RefusesAValueLongerThanAnArgument)
+{
+    // An argument of Linux takes 128 KiB with its ending zero byte; the
+    // pause's argument begins with "/w".  Counted in bytes once decoded.
+    const std::size_t text_bytes = web::MOST_ARGUMENT_BYTES - 1;
+    const std::size_t pause_bytes = text_bytes - 2;
+    const auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) {
+            out += piece;
+        }
+        return out;
+    };
+    struct Case {
+        std::string query;
+        Address expected;
+    };
+    const Case cases[] = {
+        {"?text=" + std::string(text_bytes, 'A'), Address{.text = std::string(text_bytes, 'A')}},
+        {"?text=" + repeated("%41", text_bytes), Address{.text = std::string(text_bytes, 'A')}},
+        {"?text=" + std::string(text_bytes + 1, 'A'), Address{.too_long = "text"}},
+        {"?text=" + repeated("+", text_bytes + 1) + "&w=5", Address{.pause = "5", .too_long = "text"}},
+        {"?text=A&w=" + std::string(pause_bytes, '9'), Address{.text = "A", .pause = std::string(pause_bytes, '9')}},
+        {"?text=A&w=" + repeated("%39", pause_bytes + 1), Address{.text = "A", .too_long = "w"}},
+        // The first of a name given twice counts, the one too long as well.
+        {"?text=" + std::string(text_bytes + 1, 'A') + "&text=B", Address{.too_long = "text"}},
+        {"?text=B&text=" + std::string(text_bytes + 1, 'A'), Address{.text = "B"}},
+        // Nothing else has the bound.
+        {"?other=" + std::string(text_bytes + 1, 'A') + "&text=C", Address{.text = "C"}},
+    };
+    for (const Case& c : cases) {
+        const Address address = web::parse_address(c.query);
+        EXPECT_EQ(address, c.expected) << c.query.substr(0, 40) << "... of " << c.query.size() << " characters";
+    }
+}
+
 TEST(CommandLineWords, AreTheLinuxProgramsArgumentsInCp932)
 {
     using Words = std::vector<std::string>;

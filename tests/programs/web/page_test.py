@@ -1,14 +1,16 @@
 """The page in headless Chromium, served from 127.0.0.1 and opened as the
 one-file page from file://: its canvas holds, pixel for pixel, the picture
 ravik-capture writes after the same steps; a key ends the sign as on DOS and
-the text screen follows; the usage text reads as on a terminal; the canvas
-is laid out 4:3 at a whole multiple.
+the text screen follows, with words that say so; the usage text reads as on
+a terminal; a text too long for an argument is refused on the page; the view
+fills the width with the panel on phones, overlays and windows.
 
   page_test.py [TestCase ...]
 
 with RAVIK_PAGE_DIR (the page's folder), RAVIK_CAPTURE (ravik-capture),
-RAVIK_BINARY (ravik) and RAVIK_SCREENSHOT (where the README's screenshot is
-written) in the environment.
+RAVIK_BINARY (ravik), RAVIK_SCREENSHOT (where the README's screenshot is
+written) and RAVIK_PAGE_SHOTS (a folder for the view's screenshots, kept to
+be looked at; a temporary one without it) in the environment.
 """
 
 import functools
@@ -63,6 +65,12 @@ def captured(text, pause, steps):
 
 
 STEPS_ATTRIBUTE = "document.getElementById('screen').dataset.steps"
+ENDED = "!document.getElementById('ended').hidden"
+CONSOLE = "document.getElementById('console').textContent"
+# The last LED of the panel, which the sign draws last: the panel is whole.
+PANEL_DRAWN = "document.getElementById('screen').getContext('2d').getImageData(635, 283, 1, 1).data[0] > 0"
+FORM_AWAY = "document.getElementById('controls').classList.contains('away')"
+RENDERING = "getComputedStyle(document.getElementById('screen')).imageRendering"
 
 
 class PageTest(unittest.TestCase):
@@ -80,7 +88,9 @@ class PageTest(unittest.TestCase):
         self.browser.events.clear()
 
     def tearDown(self):
-        self.assertEqual(self.browser.page_errors(), [])
+        # Each error cut short: a long address comes back in every line of
+        # a stack trace.
+        self.assertEqual([error[:400] for error in self.browser.page_errors()], [])
 
     def steps(self):
         return int(self.browser.evaluate(STEPS_ATTRIBUTE) or -1)
@@ -152,7 +162,7 @@ class Keys(PageTest):
         self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) % 16 === 2 && Number({STEPS_ATTRIBUTE}) > 2")
         pressed_at = self.steps()
         self.browser.press(key, code, windows_code, text)
-        self.browser.wait_for("!document.getElementById('again').hidden", timeout=30)
+        self.browser.wait_for(ENDED, timeout=30)
         glyph_end = (pressed_at + 15) // 16 * 16
         self.assertEqual(self.steps(), glyph_end + 16 * glyphs_after)
         self.assertSamePicture(self.browser.canvas_pixels(), (720, 400, bytes(720 * 400 * 3)))
@@ -161,7 +171,7 @@ class Keys(PageTest):
         self.browser.open(self.server.url + "index.html" + query(SIGN_TEXT.encode(), self.PAUSE))
         self.end_with("a", "KeyA", 65, "a", 0)
         self.browser.evaluate("document.getElementById('again').click()")
-        self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) >= 1 && document.getElementById('again').hidden")
+        self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) >= 1 && document.getElementById('ended').hidden")
         self.assertEqual(self.browser.evaluate("document.getElementById('screen').width"), 640)
         self.end_with("Escape", "Escape", 27, "", 0)
 
@@ -181,7 +191,7 @@ class Keys(PageTest):
         pressed_at = self.steps()
         self.ctrl_c()
         self.ctrl_c()
-        self.browser.wait_for("!document.getElementById('again').hidden", timeout=30)
+        self.browser.wait_for(ENDED, timeout=30)
         self.assertLess(self.steps(), (pressed_at + 15) // 16 * 16, "before the glyph has entered")
         # Ended where it was, the screen left as the program left it.
         self.assertEqual(self.browser.canvas_pixels()[:2], (640, 480))
@@ -192,7 +202,7 @@ class Keys(PageTest):
         self.browser.open(self.server.url + "index.html" + query(SIGN_TEXT.encode(), b"0"))
         self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) > 1000")
         self.browser.press("a", "KeyA", 65, "a")
-        self.browser.wait_for("!document.getElementById('again').hidden", timeout=30)
+        self.browser.wait_for(ENDED, timeout=30)
         self.assertEqual(self.steps() % 16, 0, "after a whole glyph")
 
 
@@ -224,6 +234,35 @@ class Addresses(PageTest):
                                  terminal.decode().replace("\r\n", "\n"))
                 self.assertTrue(self.browser.evaluate("document.getElementById('screen').hidden"))
 
+    def test_a_text_longer_than_an_argument_is_refused_on_the_page(self):
+        # The longest argument Linux passes, 128 KiB with its ending zero
+        # byte, runs; a longer text is refused in words, with the form there
+        # to shorten it, where it once overflowed the module's stack.  From
+        # file://, since the test's server takes no request line that long.
+        most = 128 * 1024 - 1
+        for length in (most, 2_000_000):
+            with self.subTest(length=length):
+                self.browser.open((PAGE_DIR / "ravik.html").resolve().as_uri() + "?text=" + "A" * length)
+                if length == most:
+                    self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) >= 1")
+                    continue
+                self.browser.wait_for(f"{CONSOLE} !== ''")
+                self.assertIn("text is too long for the sign", self.browser.evaluate(CONSOLE))
+                self.assertEqual(self.browser.evaluate("document.forms[0].elements['text'].value.length"), length)
+                self.assertTrue(self.browser.evaluate("getComputedStyle(document.forms[0]).display !== 'none'"))
+
+    def test_an_address_the_heap_cannot_hold_is_refused_on_the_page(self):
+        # A browser that takes longer addresses than Chromium's 2 MiB can
+        # give one the module's heap cannot hold: a heap that gives nothing
+        # stands for it.
+        self.browser.open(self.server.url + "index.html?text=")
+        self.browser.wait_for(PANEL_DRAWN)
+        self.browser.press("Escape", "Escape", 27)
+        self.browser.wait_for(ENDED, timeout=30)
+        self.browser.evaluate("_malloc = () => 0; document.getElementById('again').click()")
+        self.browser.wait_for(f"{CONSOLE} !== ''")
+        self.assertEqual(self.browser.evaluate(CONSOLE), "The address is too long for the page's memory.")
+
     def test_bytes_that_are_no_text_run_the_sign(self):
         for raw in ("?text=%E3%81%82%E3%81&w=%E3", "?text=%ZZ%&w=1%", "?text=%FF%FE&w=%2B1000"):
             with self.subTest(raw):
@@ -231,42 +270,134 @@ class Addresses(PageTest):
                 self.browser.wait_for(f"Number({STEPS_ATTRIBUTE}) >= 3")
 
 
+def pixel(rgb, width, x, y):
+    return rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]
+
+
+def lit_box(width, height, rgb):
+    """The smallest box around every pixel that is not black, as (left,
+    top, width, height)."""
+    row_bytes = width * 3
+    rows = [y for y in range(height) if rgb[y * row_bytes:(y + 1) * row_bytes].strip(b"\0")]
+    left, right = width, -1
+    for y in rows:
+        row = rgb[y * row_bytes:(y + 1) * row_bytes]
+        left = min(left, (len(row) - len(row.lstrip(b"\0"))) // 3)
+        right = max(right, (len(row.rstrip(b"\0")) - 1) // 3)
+    return left, rows[0], right - left + 1, rows[-1] - rows[0] + 1
+
+
 class Layout(PageTest):
-    """The canvas, 4:3 at the largest whole multiple the page holds, centred;
-    below one, the largest 4:3 box."""
+    """The view: the panel across the width of phones, a stream overlay, a
+    ticker strip and a desktop window, measured on screenshots at the
+    device's pixels; the canvas itself stays the VGA's whole picture."""
 
-    def box(self):
-        return self.browser.evaluate("""(() => {
-            const r = document.getElementById('screen').getBoundingClientRect();
-            const m = document.getElementById('monitor').getBoundingClientRect();
-            return [r.width, r.height, r.left - m.left, m.right - r.right, r.top - m.top, m.bottom - r.bottom];
+    VIEWPORTS = [
+        # name, width and height in CSS pixels, device pixels per CSS pixel
+        ("phone-portrait", 390, 844, 3),
+        ("phone-landscape", 844, 390, 3),
+        ("overlay-1280x720", 1280, 720, 1),
+        ("strip-1280x300", 1280, 300, 1),
+        ("desktop-1400x1100", 1400, 1100, 1),
+        ("window-500x500", 500, 500, 1),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        if os.environ.get("RAVIK_PAGE_SHOTS"):
+            self.shots = Path(os.environ["RAVIK_PAGE_SHOTS"])
+            self.shots.mkdir(parents=True, exist_ok=True)
+        else:
+            folder = tempfile.TemporaryDirectory()
+            self.addCleanup(folder.cleanup)
+            self.shots = Path(folder.name)
+
+    def tearDown(self):
+        self.browser.call("Emulation.clearDeviceMetricsOverride")
+        super().tearDown()
+
+    def emulate(self, width, height, ratio):
+        self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                          mobile=ratio > 1)
+
+    def shot(self, name):
+        path = self.shots / f"{name}.png"
+        self.browser.screenshot(path)
+        return png.read_rgb(path)
+
+    def canvas_box(self):
+        return self.browser.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect(); "
+            "return [r.left, r.top, r.width, r.height]; })()")
+
+    def check_panel(self, name, shot):
+        """The panel spans 90 % of the width, undistorted, its dots even:
+        at a whole multiple every VGA pixel is the same block of device
+        pixels; at any other scale the browser scales smoothly."""
+        width, height, rgb = shot
+        canvas = self.browser.canvas_pixels()
+        self.assertEqual(canvas[:2], (640, 480), "the canvas holds the VGA's whole picture")
+        x, y, panel_width, panel_height = lit_box(width, height, rgb)
+        cx, cy, canvas_width, canvas_height = lit_box(*canvas)
+        print(f"{name}: the panel {panel_width} x {panel_height} of {width} x {height} device pixels, "
+              f"{100 * panel_width / width:.1f} % of the width", file=sys.stderr)
+        self.assertGreaterEqual(panel_width, 0.9 * width)
+        self.assertAlmostEqual((panel_width / panel_height) / (canvas_width / canvas_height), 1, delta=0.02)
+        scale, fraction = divmod(panel_width, canvas_width)
+        if fraction:
+            self.assertNotEqual(self.browser.evaluate(RENDERING), "pixelated",
+                                f"nearest pixels at the fractional scale {panel_width / canvas_width:.3f}")
+            return
+        differ = sum(
+            1 for row in range(panel_height) for column in range(panel_width)
+            if pixel(rgb, width, x + column, y + row) != pixel(canvas[2], 640, cx + column // scale, cy + row // scale))
+        self.assertEqual(differ, 0, f"pixels not {scale} x {scale} blocks of the canvas's")
+
+    def check_ended(self, name, ratio):
+        """Words over the text screen, which say that the sign has ended,
+        and the run again, within the page."""
+        width, height, rgb = self.shot(name)
+        words = self.browser.evaluate("""(() => {
+            const r = document.querySelector('#ended p').getBoundingClientRect();
+            const b = document.getElementById('again').getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom, b.left, b.top, b.right, b.bottom, innerWidth, innerHeight];
         })()""")
+        self.assertIn("The sign has ended", self.browser.evaluate("document.getElementById('ended').textContent"))
+        left, top, right, bottom, *button, page_width, page_height = words
+        self.assertTrue(0 <= button[0] and button[2] <= page_width and 0 <= button[1] and button[3] <= page_height,
+                        "the run again within the page")
+        light = sum(1 for row in range(int(top * ratio), int(bottom * ratio))
+                    for column in range(int(left * ratio), int(right * ratio))
+                    if min(pixel(rgb, width, column, row)) >= 0xC0)
+        self.assertGreater(light, 0, "the words drawn over the screen")
+        # The text screen on the same 4:3 tube, within the page.
+        self.assertEqual(self.browser.evaluate("document.getElementById('screen').width"), 720)
+        left, top, screen_width, screen_height = self.canvas_box()
+        self.assertAlmostEqual(screen_width / screen_height, 4 / 3, delta=0.01)
+        self.assertTrue(0 <= left and left + screen_width <= page_width and 0 <= top and
+                        top + screen_height <= page_height)
 
-    def test_whole_multiples_centred(self):
-        # The form stands aside while the sign runs and comes back after it.
-        cases = [
-            # viewport, the canvas's size in mode 12h, then in mode 03h
-            ((1400, 1100), (1280, 960), (720, 540)),
-            ((1600, 1300), (1280, 960), (1440, 1080)),
-            ((760, 620), (640, 480), (720, 540)),
-            ((500, 500), (500, 375), (500, 375)),
-        ]
-        for (width, height), panel, text_screen in cases:
-            with self.subTest(viewport=(width, height)):
-                self.browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                                  deviceScaleFactor=1, mobile=False)
-                # A text without characters: the panel, and a key ends it at once.
+    def test_the_panel_fills_the_width_and_the_still_takes_its_size(self):
+        for name, width, height, ratio in self.VIEWPORTS:
+            with self.subTest(name):
+                self.emulate(width, height, ratio)
+                # A text without characters: the panel, and a key ends it
+                # at once.
                 self.browser.open(self.server.url + "index.html?text=")
-                self.browser.wait_for("!document.getElementById('screen').hidden")
-                box = self.box()
-                self.assertEqual(tuple(box[:2]), panel)
-                self.assertAlmostEqual(box[2], box[3], delta=1)
-                self.assertAlmostEqual(box[4], box[5], delta=1)
+                self.browser.wait_for(f"{PANEL_DRAWN} && {FORM_AWAY}")
+                self.check_panel(name, self.shot(name))
+                running = self.canvas_box()
                 self.browser.press("Escape", "Escape", 27)
-                self.browser.wait_for("!document.getElementById('again').hidden", timeout=30)
-                self.assertEqual(tuple(self.box()[:2]), text_screen)
-        self.assertEqual(self.browser.evaluate("getComputedStyle(document.getElementById('screen')).imageRendering"),
-                         "pixelated")
+                self.browser.wait_for(ENDED, timeout=30)
+                self.check_ended(f"{name}-ended", ratio)
+                # The still, with the form back over it as the pointer
+                # moves: the same size, the form taking no room.
+                self.browser.open(self.server.url + "index.html" + query(SIGN_TEXT.encode(), None, 72))
+                self.browser.wait_for(f"{STEPS_ATTRIBUTE} === '72'")
+                self.shot(f"{name}-still")
+                self.browser.call("Input.dispatchMouseEvent", type="mouseMoved", x=10, y=10)
+                self.browser.wait_for("getComputedStyle(document.getElementById('controls')).display !== 'none'")
+                self.assertEqual(self.canvas_box(), running)
 
     def click(self, x, y, count=1):
         for kind in ("mousePressed", "mouseReleased"):
@@ -294,7 +425,7 @@ class Layout(PageTest):
         self.click(300, 300, 1)
         self.click(300, 300, 2)
         self.browser.wait_for("document.fullscreenElement !== null")
-        self.assertTrue(self.browser.evaluate("document.getElementById('again').hidden"),
+        self.assertTrue(self.browser.evaluate("document.getElementById('ended').hidden"),
                         "Alt+Enter is the page's key, not the sign's, which any key would end")
 
 
