@@ -101,16 +101,20 @@ normalized:
         inc     dx
         mov     [head_count], dx
 .geometry_known:
+        ; A geometry of zero would make the divisions below fault.
+        mov     al, [sectors_per_track]
+        mul     byte [head_count]
+        test    ax, ax
+        jz      fail
 
         ; The root directory follows the reserved sectors and the FATs, and
-        ; the data area (cluster 2 on) follows it.
+        ; the data area (cluster 2 on) follows it.  Its entries fill whole
+        ; sectors, as every format program makes them.
         mov     al, [fat_count]
         cbw
         mul     word [sectors_per_fat]
         add     ax, [reserved_sectors]
-        mov     cx, [root_entries]
-        add     cx, (1 << ENTRIES_PER_SECTOR_LOG2) - 1
-        mov     bp, cx
+        mov     bp, [root_entries]
         mov     cl, ENTRIES_PER_SECTOR_LOG2
         shr     bp, cl
         mov     cx, bp
@@ -279,7 +283,7 @@ fail:
         int     BIOS_BOOTSTRAP
 
 cannot_load     db 'RAVIK.SYS is missing or damaged.', 13, 10
-                db 'Press a key to try again.', 13, 10, 0
+                db 'Press a key to retry.', 13, 10, 0
 kernel_name     db 'RAVIK   SYS'
 
         times 510 - ($ - $$) db 0

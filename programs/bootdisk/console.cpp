@@ -12,6 +12,9 @@ enum : uint8_t {
     // (the arrows and the block above them): E0h with the key's scan code.
     GREY_KEY = 0xE0,
 };
+// The BIOS data area's count of timer ticks since midnight; its low byte
+// is enough to see that one has passed.
+enum : uint16_t { BDA_TIMER_TICKS = 0x046C };
 
 // The scan code a key without a character gives at the next read.
 static uint8_t pending_scan_code;
@@ -63,6 +66,24 @@ void console_wait_for_key()
         bios_read_key();
     }
     bios_read_key();
+}
+
+void console_pause(uint16_t ticks)
+{
+    uint8_t last = linear_read_byte(BDA_TIMER_TICKS);
+    while (ticks != 0) {
+        if (bios_key_waiting()) {
+            bios_read_key();
+            return;
+        }
+        // Until the next interrupt: the timer's, at the latest.
+        asm volatile("hlt");
+        const uint8_t now = linear_read_byte(BDA_TIMER_TICKS);
+        if (now != last) {
+            last = now;
+            --ticks;
+        }
+    }
 }
 
 uint16_t console_read_line(uint32_t to, uint16_t count)

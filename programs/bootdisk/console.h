@@ -18,6 +18,10 @@ bool console_poll(uint8_t* character);
 // Forgets the keys typed so far, then waits for one more.
 void console_wait_for_key();
 
+// Waits for a key, which it takes, or for `ticks` of the BIOS's timer,
+// 18.2 a second, whichever comes first.
+void console_pause(uint16_t ticks);
+
 // A line typed at the keyboard, echoed, to the linear address to: at most
 // count bytes, ended with carriage return and line feed when they fit.
 // Returns how many bytes it holds.

@@ -21,6 +21,7 @@ enum : uint16_t {
     FAT12_ENTRY_MASK = 0xFFF,
     NO_SECTOR = 0xFFFF,
     MOST_SECTORS_AT_ONCE = 0xFFFF / SECTOR_BYTES,
+    ENTRIES_PER_SECTOR = SECTOR_BYTES / sizeof(DirectoryEntry),
 };
 
 static uint8_t fat[(uint16_t)FAT_MOST_SECTORS * SECTOR_BYTES];
@@ -39,12 +40,12 @@ static bool is_power_of_two(uint8_t value) { return value != 0 && (value & (valu
 MountError volume_mount(const BootParameters& disk)
 {
     const uint32_t total_sectors = disk.total_sectors != 0 ? disk.total_sectors : disk.total_sectors_32;
-    const uint16_t root_sectors = (uint16_t)((disk.root_entries + SECTOR_BYTES / sizeof(DirectoryEntry) - 1) /
-                                             (SECTOR_BYTES / sizeof(DirectoryEntry)));
+    // The root directory fills whole sectors, as the boot sector takes it.
+    const uint16_t root_sectors = (uint16_t)(disk.root_entries / ENTRIES_PER_SECTOR);
     if (disk.bytes_per_sector != SECTOR_BYTES || !is_power_of_two(disk.sectors_per_cluster) || disk.fat_count == 0 ||
         disk.sectors_per_fat == 0 || disk.sectors_per_fat > FAT_MOST_SECTORS || disk.root_entries == 0 ||
-        disk.root_entries > ROOT_MOST_ENTRIES || disk.sectors_per_track == 0 || disk.head_count == 0 ||
-        total_sectors > 0xFFFF) {
+        disk.root_entries % ENTRIES_PER_SECTOR != 0 || disk.root_entries > ROOT_MOST_ENTRIES ||
+        disk.sectors_per_track == 0 || disk.head_count == 0 || total_sectors > 0xFFFF) {
         return MountError::unsupported;
     }
     const uint16_t root_sector = (uint16_t)(disk.reserved_sectors + disk.fat_count * disk.sectors_per_fat);

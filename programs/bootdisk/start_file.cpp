@@ -29,6 +29,9 @@ static const char BAD_COMMAND[] = "Bad command or file name\r\n";
 static const char TOO_BIG[] = "Program too big to fit in memory\r\n";
 static const char FILE_CREATION_ERROR[] = "File creation error\r\n";
 static const char AGAIN[] = "\r\nPress any key to show the sign again.\r\n";
+static const char GOING_ON[] = "Going on in 10 seconds, or at a key.\r\n";
+// The BIOS timer ticks 18.2 times a second.
+enum : uint16_t { ERROR_PAUSE_TICKS = 182 };
 
 struct StartFile {
     FileCursor file;
@@ -204,7 +207,8 @@ static void say_load_error(LoadError error, const DirectoryEntry& file)
     }
 }
 
-static void run_command(char* command, StartFile* start, uint32_t line_start)
+// False when the line failed, and has said so.
+static bool run_command(char* command, StartFile* start, uint32_t line_start)
 {
     char* end = command;
     while (*end != 0 && !is_blank(*end)) {
@@ -212,11 +216,11 @@ static void run_command(char* command, StartFile* start, uint32_t line_start)
     }
     const uint8_t length = (uint8_t)(end - command);
     if (is_word(command, length, "REM")) {
-        return;
+        return true;
     }
     if (is_word(command, length, "ECHO") || (length == 5 && is_word(command, 4, "ECHO") && command[4] == '.')) {
         echo(command + 4, start);
-        return;
+        return true;
     }
 
     // The tail keeps what separates it from the command, as DOS passes it.
@@ -237,16 +241,19 @@ static void run_command(char* command, StartFile* start, uint32_t line_start)
     }
     if (program == nullptr) {
         console_write_text(BAD_COMMAND);
-        return;
+        return false;
     }
     const LoadError error = run_program(*program, end, tail_length);
     if (error != LoadError::none) {
         say_load_error(error, *program);
-    } else if (sign) {
-        start->sign_ran = true;
+        return false;
     }
+    start->sign_ran = start->sign_ran || sign;
+    return true;
 }
 
+// A line that fails keeps its message on the screen for a while, where the
+// sign would cover it at once; a kiosk that nobody attends goes on.
 static void run_line(char* line, StartFile* start, uint32_t line_start)
 {
     char* command = skip_blanks(line);
@@ -264,15 +271,18 @@ static void run_line(char* line, StartFile* start, uint32_t line_start)
         console_write_text(command);
         console_write_text("\r\n");
     }
+    bool ran = false;
     char output[LINE_MOST_BYTES + 1];
-    if (take_redirection(command, output)) {
-        if (output[0] == 0 || handles_redirect_output(output) != DosError::none) {
-            console_write_text(FILE_CREATION_ERROR);
-            return;
-        }
+    if (take_redirection(command, output) && (output[0] == 0 || handles_redirect_output(output) != DosError::none)) {
+        console_write_text(FILE_CREATION_ERROR);
+    } else {
+        ran = run_command(command, start, line_start);
     }
-    run_command(command, start, line_start);
     handles_reset_standard();
+    if (!ran) {
+        console_write_text(GOING_ON);
+        console_pause(ERROR_PAUSE_TICKS);
+    }
 }
 
 void run_start_file()
