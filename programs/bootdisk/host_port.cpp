@@ -5,6 +5,7 @@
 enum : uint16_t { DEBUG_PORT = 0xE9 };
 enum : uint8_t {
     DEBUG_PORT_ANSWER = 0xE9,
+    HOST_ESCAPE = 0xFF,
     RECORD_KERNEL_STARTED = 'B',
     RECORD_PROGRAM_STARTED = 'S',
     RECORD_PROGRAM_ENDED = 'X',

@@ -6,7 +6,7 @@
 // writes nothing to it: the same kernel serves the emulators and a kiosk.
 //
 // The stream is the console's text, as the screen gets it, with records
-// between.  A record starts with ESCAPE and a letter; a byte FFh of the
+// between.  A record starts with the byte FFh and a letter; a byte FFh of the
 // text is sent as FFh FFh.  Names are DOS file names as "RAVIK.COM",
 // ended by a zero byte; counts are little-endian.
 //
@@ -24,8 +24,6 @@
 #pragma once
 
 #include <stdint.h>
-
-enum : uint8_t { HOST_ESCAPE = 0xFF };
 
 void host_detect();
 

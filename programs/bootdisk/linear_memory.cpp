@@ -1,8 +1,8 @@
 // Each access names its byte by the segment that starts in the same
 // paragraph and an offset below 16, so that up to 64 KiB from there lie in
-// that segment.  FS serves the single accesses; the block operations take
-// DS and ES for the string instructions and put them back, since the
-// compiled code relies on DS = ES = the kernel's segment.
+// that segment.  FS serves the single accesses; the copy takes DS and ES
+// for the string instruction and puts them back, since the compiled code
+// relies on DS = ES = the kernel's segment.
 
 #include "programs/bootdisk/linear_memory.h"
 
@@ -56,15 +56,5 @@ void linear_copy(uint32_t destination, uint32_t source, uint16_t count)
                  "popw %%es\n\tpopw %%ds"
                  : "+S"(si), "+D"(di), "+c"(cx)
                  : "r"(segment_of(source)), "r"(segment_of(destination))
-                 : "memory");
-}
-
-void linear_fill(uint32_t destination, uint8_t value, uint16_t count)
-{
-    uint32_t di = offset_of(destination);
-    uint32_t cx = count;
-    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep stosb\n\tpopw %%es"
-                 : "+D"(di), "+c"(cx)
-                 : "a"(value), "r"(segment_of(destination))
                  : "memory");
 }

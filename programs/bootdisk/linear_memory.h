@@ -31,4 +31,3 @@ void linear_write_byte(uint32_t address, uint8_t value);
 void linear_write_word(uint32_t address, uint16_t value);
 // count bytes, in ascending order; the two areas do not overlap.
 void linear_copy(uint32_t destination, uint32_t source, uint16_t count);
-void linear_fill(uint32_t destination, uint8_t value, uint16_t count);
