@@ -13,7 +13,7 @@ function(with_thousands result number)
     set(${result} "${number}${text}" PARENT_SCOPE)
 endfunction()
 
-foreach(name RAVIK_COM DOSVFONT_COM SIGN_BAT)
+foreach(name RAVIK_COM DOSVFONT_COM SIGN_BAT RAVIK_IMG)
     string(REPLACE "_" "." file ${name})
     file(SIZE ${DOS_DIR}/${file} bytes)
     with_thousands(${name}_BYTES ${bytes})

@@ -52,6 +52,11 @@ cmp sign.png "$reference" || fail "the capture differs from the build tree's"
 
 [ "$(man -w ravik)" = "$man_page" ] || fail "man -w ravik gives $(man -w ravik)"
 
+# The installed command carries its own DOS programs: the shipped image is
+# what it writes for the shipped text.
+LC_ALL=C.UTF-8 ravik-bootdisk -o sign.img 電光掲示板
+cmp sign.img "$dos/RAVIK.IMG" || fail "ravik-bootdisk does not write the shipped RAVIK.IMG"
+
 expected=$( (unzip -Z1 "$zip"; echo ravik.conf) | sort)
 [ "$(ls "$dos" | sort)" = "$expected" ] || fail "$dos holds $(ls "$dos" | tr '\n' ' ')"
 for name in $(unzip -Z1 "$zip"); do

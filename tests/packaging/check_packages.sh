@@ -78,16 +78,16 @@ grep -qx 'libsdl2-2.0-0' <<< "$(names "$window_deb" Depends)" || fail "ravik-win
 
 lintian --fail-on error,warning "$ravik_deb" "$window_deb" || fail "lintian"
 
-[ "$(unzip -Z1 "$zip")" = "$(printf '%s\n' RAVIK.COM DOSVFONT.COM SIGN.BAT README.TXT)" ] ||
+[ "$(unzip -Z1 "$zip")" = "$(printf '%s\n' RAVIK.COM DOSVFONT.COM RAVIK.IMG SIGN.BAT README.TXT)" ] ||
     fail "the zip holds $(unzip -Z1 "$zip" | tr '\n' ' ')"
-for name in RAVIK.COM DOSVFONT.COM SIGN.BAT; do
+for name in RAVIK.COM DOSVFONT.COM RAVIK.IMG SIGN.BAT; do
     unzip -p "$zip" "$name" | cmp - "$build/dos/$name" || fail "the zip's $name is not the build's"
 done
 unzip -p "$zip" README.TXT > "$work/README.TXT"
 cmp "$work/README.TXT" "$build/packaging/dos/README.TXT" || fail "the zip's README.TXT is not the build's"
 ! LC_ALL=C grep -q '[^[:print:][:space:]]' "$work/README.TXT" || fail "README.TXT is not plain ASCII"
 [ "$(grep -c $'\r$' "$work/README.TXT")" = "$(wc -l < "$work/README.TXT")" ] || fail "README.TXT has lines without CRLF"
-for name in RAVIK.COM DOSVFONT.COM SIGN.BAT; do
+for name in RAVIK.COM DOSVFONT.COM RAVIK.IMG SIGN.BAT; do
     bytes=$(stat -c %s "$build/dos/$name" | sed ':a; s/\B[0-9]\{3\}\b/,&/; ta')
     grep -q "$bytes bytes" "$work/README.TXT" || fail "README.TXT does not give the $bytes bytes of $name"
 done
