@@ -84,14 +84,10 @@ static void answer(DosRegisters* r, DosError error, uint16_t result)
 static DosError memory_dos_error(MemoryError error)
 {
     switch (error) {
-    case MemoryError::none:
-        return DosError::none;
-    case MemoryError::chain_damaged:
-        return DosError::memory_chain_damaged;
-    case MemoryError::not_enough:
-        return DosError::not_enough_memory;
-    default:
-        return DosError::invalid_block;
+    case MemoryError::none: return DosError::none;
+    case MemoryError::chain_damaged: return DosError::memory_chain_damaged;
+    case MemoryError::not_enough: return DosError::not_enough_memory;
+    default: return DosError::invalid_block;
     }
 }
 
@@ -188,54 +184,31 @@ extern "C" void dos_function(DosRegisters* r)
     uint16_t result = 0;
     DosError error = DosError::none;
     switch (high(r->ax)) {
-    case DOS_TERMINATE:
-        end_program(0);
+    case DOS_TERMINATE: end_program(0);
     case DOS_WRITE_CHARACTER:
         write_standard_output(low(r->dx));
         set_low(r->ax, low(r->dx));
         return;
-    case DOS_DIRECT_CONSOLE:
-        direct_console(r);
-        return;
-    case DOS_WRITE_STRING:
-        write_string(r);
-        return;
-    case DOS_SET_VECTOR:
-        set_vector(r);
-        return;
-    case DOS_STAY_RESIDENT:
-        stay_resident(r->dx.word, low(r->ax));
-    case DOS_GET_VECTOR:
-        get_vector(r);
-        return;
-    case DOS_CREATE:
-        error = handle_create(name_at(r), running_program(), &result);
-        break;
-    case DOS_OPEN:
-        error = handle_open(name_at(r), low(r->ax), running_program(), &result);
-        break;
+    case DOS_DIRECT_CONSOLE: direct_console(r); return;
+    case DOS_WRITE_STRING: write_string(r); return;
+    case DOS_SET_VECTOR: set_vector(r); return;
+    case DOS_STAY_RESIDENT: stay_resident(r->dx.word, low(r->ax));
+    case DOS_GET_VECTOR: get_vector(r); return;
+    case DOS_CREATE: error = handle_create(name_at(r), running_program(), &result); break;
+    case DOS_OPEN: error = handle_open(name_at(r), low(r->ax), running_program(), &result); break;
     case DOS_CLOSE:
         error = handle_close(r->bx.word);
         result = r->ax.word;
         break;
-    case DOS_READ:
-        error = handle_read(r->bx.word, linear_address(r->ds, r->dx.word), r->cx.word, &result);
-        break;
-    case DOS_WRITE:
-        error = handle_write(r->bx.word, linear_address(r->ds, r->dx.word), r->cx.word, &result);
-        break;
-    case DOS_ALLOCATE:
-        allocate(r);
-        return;
+    case DOS_READ: error = handle_read(r->bx.word, linear_address(r->ds, r->dx.word), r->cx.word, &result); break;
+    case DOS_WRITE: error = handle_write(r->bx.word, linear_address(r->ds, r->dx.word), r->cx.word, &result); break;
+    case DOS_ALLOCATE: allocate(r); return;
     case DOS_FREE:
         error = memory_dos_error(memory_free(r->es));
         result = r->ax.word;
         break;
-    case DOS_RESIZE:
-        resize(r);
-        return;
-    case DOS_EXIT:
-        end_program(low(r->ax));
+    case DOS_RESIZE: resize(r); return;
+    case DOS_EXIT: end_program(low(r->ax));
     default:
         set_low(r->ax, 0);
         r->flags |= CARRY_FLAG;

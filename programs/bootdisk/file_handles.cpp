@@ -18,7 +18,7 @@ enum class HandleKind : uint8_t { closed, console, disk_file, host_file };
 struct Handle {
     HandleKind kind = HandleKind::closed;
     uint16_t owner = 0;
-    FileCursor file;                 // a disk file's
+    FileCursor file;                   // a disk file's
     char name[SHOWN_NAME_BYTES] = {};  // a host file's
 };
 
@@ -74,10 +74,7 @@ DosError handle_create(const char* name, uint16_t owner, uint16_t* handle)
     return error;
 }
 
-DosError handles_redirect_output(const char* name)
-{
-    return make_host_file(name, 0, &handles[STANDARD_OUTPUT]);
-}
+DosError handles_redirect_output(const char* name) { return make_host_file(name, 0, &handles[STANDARD_OUTPUT]); }
 
 DosError handle_open(const char* name, uint8_t access, uint16_t owner, uint16_t* handle)
 {
@@ -119,17 +116,14 @@ DosError handle_read(uint16_t handle, uint32_t to, uint16_t count, uint16_t* don
         return DosError::invalid_handle;
     }
     switch (h->kind) {
-    case HandleKind::console:
-        *done = console_read_line(to, count);
-        return DosError::none;
+    case HandleKind::console: *done = console_read_line(to, count); return DosError::none;
     case HandleKind::disk_file: {
         uint32_t read = 0;
         const FileError error = file_read(&h->file, to, count, &read);
         *done = (uint16_t)read;
         return error == FileError::none ? DosError::none : DosError::read_fault;
     }
-    default:
-        return DosError::access_denied;
+    default: return DosError::access_denied;
     }
 }
 
@@ -153,8 +147,7 @@ DosError handle_write(uint16_t handle, uint32_t from, uint16_t count, uint16_t* 
             host_file_written(h->name, from, count);
         }
         break;
-    default:
-        return DosError::access_denied;
+    default: return DosError::access_denied;
     }
     *done = count;
     return DosError::none;

@@ -54,15 +54,13 @@ extern "C" [[noreturn]] void kernel_main(uint8_t drive)
 
     boot_parameters.drive_number = drive;
     switch (volume_mount(boot_parameters)) {
-    case MountError::none:
-        break;
-    case MountError::unreadable:
-        stop("The disk's FAT or root directory cannot be read.");
-    case MountError::unsupported:
-        stop("The disk's boot sector is damaged: it describes no FAT12 disk.");
+    case MountError::none: break;
+    case MountError::unreadable: stop("The disk's FAT or root directory cannot be read.");
+    case MountError::unsupported: stop("The disk's boot sector is damaged: it describes no FAT12 disk.");
     }
 
-    const uint16_t first_free = (uint16_t)(KERNEL_SEGMENT + ((uintptr_t)__kernel_end + PARAGRAPH_BYTES - 1) / PARAGRAPH_BYTES);
+    const uint16_t first_free =
+        (uint16_t)(KERNEL_SEGMENT + ((uintptr_t)__kernel_end + PARAGRAPH_BYTES - 1) / PARAGRAPH_BYTES);
     memory_init(first_free, (uint16_t)(bios_memory_kib() * KIB_PARAGRAPHS));
     set_vector(DOS_TERMINATE_INTERRUPT, int20_entry);
     set_vector(DOS_INTERRUPT, int21_entry);

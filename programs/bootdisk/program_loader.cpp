@@ -40,12 +40,12 @@ struct [[gnu::packed]] ExeHeader {
     uint16_t header_paragraphs;
     uint16_t least_extra_paragraphs;  // memory needed after the image
     uint16_t most_extra_paragraphs;   // and wanted
-    uint16_t ss;               // relative to the image's segment
+    uint16_t ss;                      // relative to the image's segment
     uint16_t sp;
     uint16_t checksum;
     uint16_t ip;
-    uint16_t cs;               // relative to the image's segment
-    uint16_t relocation_table; // offset in the file
+    uint16_t cs;                // relative to the image's segment
+    uint16_t relocation_table;  // offset in the file
     uint16_t overlay;
 };
 
@@ -159,7 +159,8 @@ static LoadError read_exe(FileCursor* file, const ExeHeader& header, uint32_t im
             return LoadError::damaged;
         }
         for (uint16_t i = 0; i < now; ++i) {
-            const uint32_t at = linear_address((uint16_t)(image_segment + relocations[i].segment), relocations[i].offset);
+            const uint32_t at =
+                linear_address((uint16_t)(image_segment + relocations[i].segment), relocations[i].offset);
             linear_write_word(at, (uint16_t)(linear_read_word(at) + image_segment));
         }
         left = (uint16_t)(left - now);
@@ -181,8 +182,8 @@ LoadError load_program(const DirectoryEntry& entry, const char* tail, uint8_t ta
     if (error != FileError::none) {
         return load_error(error);
     }
-    const bool exe = done == sizeof(header) &&
-                     (header.signature == EXE_SIGNATURE || header.signature == EXE_SIGNATURE_SWAPPED);
+    const bool exe =
+        done == sizeof(header) && (header.signature == EXE_SIGNATURE || header.signature == EXE_SIGNATURE_SWAPPED);
     file.position = 0;
 
     // What the program needs beyond its PSP, and the most it takes.
@@ -243,7 +244,8 @@ LoadError load_program(const DirectoryEntry& entry, const char* tail, uint8_t ta
     write_environment(environment_segment, entry);
     write_psp(block, paragraphs, environment_segment, tail, tail_length);
 
-    LoadError loaded = exe ? read_exe(&file, header, image_bytes, block, start) : read_com(&file, block, paragraphs, start);
+    LoadError loaded =
+        exe ? read_exe(&file, header, image_bytes, block, start) : read_com(&file, block, paragraphs, start);
     if (loaded != LoadError::none) {
         memory_free_owned(block);
         return loaded;

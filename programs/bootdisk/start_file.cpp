@@ -193,9 +193,7 @@ static void say_load_error(LoadError error, const DirectoryEntry& file)
     char name[SHOWN_NAME_BYTES];
     shown_name(file.name, name);
     switch (error) {
-    case LoadError::too_big:
-        console_write_text(TOO_BIG);
-        return;
+    case LoadError::too_big: console_write_text(TOO_BIG); return;
     case LoadError::unreadable:
         console_write_text(name);
         console_write_text(": a sector of it cannot be read.\r\n");

@@ -87,7 +87,8 @@ std::string entry_name(const std::string& name)
     const std::string stem = name.substr(0, dot);
     const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
     const auto allowed = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
     };
     if (stem.empty() || stem.size() > STEM_BYTES || extension.size() > EXTENSION_BYTES ||
         !std::all_of(stem.begin(), stem.end(), allowed) || !std::all_of(extension.begin(), extension.end(), allowed)) {

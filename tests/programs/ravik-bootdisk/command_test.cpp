@@ -29,7 +29,8 @@ Outcome bootdisk(const std::vector<std::string>& arguments)
 // A file of the image, as mtools reads it.
 std::string file_on(const std::string& image, const std::string& name)
 {
-    const Outcome o = ravik_test::run({.words = {"mtype", "-i", image, "::" + name}, .set = {{"MTOOLSRC", "/dev/null"}}});
+    const Outcome o =
+        ravik_test::run({.words = {"mtype", "-i", image, "::" + name}, .set = {{"MTOOLSRC", "/dev/null"}}});
     EXPECT_EQ(o.status, 0) << o.errors;
     return o.output;
 }
@@ -70,7 +71,8 @@ TEST(Bootdisk, RefusesACommandLineItCannotUseAndLeavesTheOutputAlone)
         std::string message;
     };
     const Case cases[] = {
-        {{std::string(120, 'x'), "/w20000"}, "the text and its option take 129 bytes in Shift-JIS on the DOS command line, which holds 126"},
+        {{std::string(120, 'x'), "/w20000"},
+         "the text and its option take 129 bytes in Shift-JIS on the DOS command line, which holds 126"},
         {{"say \"hi\""}, "a double quote cannot be passed to the sign on a DOS command line"},
         {{}, "no text for the sign to show"},
         {{"--frames=2", "X"}, "unknown option '--frames=2'"},

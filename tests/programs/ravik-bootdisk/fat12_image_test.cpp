@@ -50,11 +50,11 @@ ravik_test::Outcome mtools(const std::string& program, std::vector<std::string> 
     return ravik_test::run({.words = words, .set = {{"MTOOLSRC", "/dev/null"}, {"MTOOLS_SKIP_CHECK", "0"}}});
 }
 
-#define SKIP_WITHOUT_MTOOLS()                                 \
-    do {                                                      \
-        if (!ravik_test::installed("mcopy")) {                \
-            GTEST_SKIP() << "mtools is not installed";        \
-        }                                                     \
+#define SKIP_WITHOUT_MTOOLS()                                                                                          \
+    do {                                                                                                               \
+        if (!ravik_test::installed("mcopy")) {                                                                         \
+            GTEST_SKIP() << "mtools is not installed";                                                                 \
+        }                                                                                                              \
     } while (false)
 
 TEST(FloppyImage, HoldsEachFileByteForByteAsMtoolsReadsIt)
@@ -117,12 +117,9 @@ TEST(FloppyImage, RefusesWhatNoFloppyOfItsKindHolds)
 {
     const std::string too_large(bootdisk::FLOPPY_BYTES, 'x');
     const std::vector<std::vector<ImageFile>> cases = {
-        {{"lower.txt", "x"}},
-        {{"NINECHARS.TXT", "x"}},
-        {{"A.TEXT", "x"}},
-        {{".TXT", "x"}},
-        {{"A B.TXT", "x"}},
-        {{"SAME.TXT", "1"}, {"SAME.TXT", "2"}},
+        {{"lower.txt", "x"}},       {{"NINECHARS.TXT", "x"}},
+        {{"A.TEXT", "x"}},          {{".TXT", "x"}},
+        {{"A B.TXT", "x"}},         {{"SAME.TXT", "1"}, {"SAME.TXT", "2"}},
         {{"LARGE.BIN", too_large}},
     };
     for (const std::vector<ImageFile>& files : cases) {
