@@ -2,9 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-
-#include <cstdlib>
 #include <thread>
 
 namespace ravik_test {
@@ -64,50 +61,6 @@ std::uint32_t channel(unsigned long pixel, unsigned long mask)
 int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
-
-Xvfb::Xvfb(int depth_bits)
-{
-    if (!installed("Xvfb")) {
-        return;
-    }
-    // Xvfb writes its display number on its standard output once it listens
-    // on it.
-    server_ = std::make_unique<Child>(Command{
-        .words = {"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x" + std::to_string(depth_bits), "-nolisten",
-                  "tcp"},
-        .discard_errors = true,
-    });
-    if (!server_->read_until("\n", std::chrono::seconds(30))) {
-        return;
-    }
-    display_ = ":" + server_->output().substr(0, server_->output().find('\n'));
-    ::setenv("DISPLAY", display_.c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-}
-
-Xvfb::~Xvfb()
-{
-    if (server_) {
-        server_->send(SIGTERM);
-        // A paused server would never get to end.
-        server_->send(SIGCONT);
-        server_->wait(std::chrono::seconds(10));
-    }
-}
-
-void Xvfb::pause()
-{
-    if (server_) {
-        server_->send(SIGSTOP);
-    }
-}
-
-void Xvfb::resume()
-{
-    if (server_) {
-        server_->send(SIGCONT);
-    }
-}
 
 XClient::XClient(const std::string& display)
 {

@@ -1,40 +1,18 @@
-// A private X server for the window tests, and a small X client that looks
-// at the windows on it as a user's screen shows them.
+// A small X client that looks at the windows on a private X server
+// (xvfb.h) as a user's screen shows them.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/child_process.h"
+#include "tests/support/xvfb.h"
 
 namespace ravik_test {
-
-// Xvfb on a display number of its own, 1600 x 1200 at depth_bits (24 or
-// 16), for as long as this lives; DISPLAY names it meanwhile.
-class Xvfb {
-public:
-    explicit Xvfb(int depth_bits = 24);
-    ~Xvfb();
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-
-    // False when Xvfb is not installed or did not come up.
-    bool running() const { return !display_.empty(); }
-    const std::string& display() const { return display_; }
-    // Stops the server, as one busy with other clients would be: a client
-    // that waits for an answer from it waits until resume().
-    void pause();
-    void resume();
-
-private:
-    std::unique_ptr<Child> server_;
-    std::string display_;
-};
 
 // What a window shows, 0x00RRGGBB row-major.  On a screen of fewer bits
 // per channel, each channel's bits are the top ones and the rest 0.
