@@ -1,22 +1,24 @@
-// The arguments a DOS program's main gets from the start-up, in DOSBox.
+// The arguments a DOS program's main gets from the start-up, on each DOS PC.
 #include <gtest/gtest.h>
 
-#include "tests/support/dos/dos_programs.h"
+#include "tests/support/dos/dos_pc.h"
 
 namespace {
 
-TEST(DosCommandLine, ReachesMainSplitAsOnTheHost)
-{
-    SKIP_WITHOUT_DOSBOX();
-    dosbox::Drive drive;
-    dosbox::put_programs(drive, {"ARGS.COM"});
-    // Through a batch file, so that every byte reaches DOS as it is.
-    drive.write("T.BAT", "ARGS a \"b c\"  d\"\"e \"\" \x95\x5C\\x\t\"q>r\" > ARGS.TXT\r\n"
-                         "ARGS > NONE.TXT\r\n");
-    ASSERT_EQ(dosbox::run(drive, {"call T.BAT"}), 0);
+class DosCommandLine : public ::testing::TestWithParam<dos_pc::Kind> {};
 
-    EXPECT_EQ(drive.read("ARGS.TXT"), "[a]\r\n[b c]\r\n[de]\r\n[]\r\n[\x95\x5C\\x]\r\n[q>r]\r\n");
-    EXPECT_EQ(drive.read("NONE.TXT"), "");
+TEST_P(DosCommandLine, ReachesMainSplitAsOnTheHost)
+{
+    DOS_PC_OR_SKIP(pc);
+    // From a batch file, so that every byte reaches DOS as it is.
+    const dos_pc::Run run = pc->run({.programs = {"ARGS.COM"}},
+                                    {"ARGS a \"b c\"  d\"\"e \"\" \x95\x5C\\x\t\"q>r\" > ARGS.TXT", "ARGS > NONE.TXT"});
+    ASSERT_TRUE(run.completed) << run.log;
+
+    EXPECT_EQ(run.batches[0].read("ARGS.TXT"), "[a]\r\n[b c]\r\n[de]\r\n[]\r\n[\x95\x5C\\x]\r\n[q>r]\r\n");
+    EXPECT_EQ(run.batches[0].read("NONE.TXT"), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pcs, DosCommandLine, ::testing::ValuesIn(dos_pc::every_kind()), dos_pc::name_of);
 
 }  // namespace

@@ -1,10 +1,11 @@
-// RAVIK.COM in DOSBox ends on a key only after the glyph being fed in, one
-// glyph later for an extended key, and leaves the screen in text mode.  The
-// BIOS waits, one per column step, count the steps: KEYAFTER puts the key
-// into the BIOS keyboard buffer at a given wait and counts them all.
+// RAVIK.COM on each DOS PC ends on a key only after the glyph being fed in,
+// one glyph later for an extended key, and leaves the screen in text mode
+// with exit code 0.  The BIOS waits, one per column step, count the steps:
+// KEYAFTER puts the key into the BIOS keyboard buffer at a given wait and
+// counts them all.
 #include <gtest/gtest.h>
 
-#include "tests/support/dos/dos_programs.h"
+#include "tests/support/dos/dos_pc.h"
 
 namespace {
 
@@ -28,28 +29,42 @@ const KeyCase CASES[] = {
     {"\"\"", 3, ENTER, 3},  // no glyph: each idle wait looks at the keyboard
 };
 
-TEST(DosKeys, EndTheSignAfterTheGlyphInTextMode)
-{
-    SKIP_WITHOUT_DOSBOX();
-    dosbox::Drive drive;
-    dosbox::put_programs(drive, {"RAVIK.COM", "KEYAFTER.COM", "VIDMODE.COM"});
+class DosKeys : public ::testing::TestWithParam<dos_pc::Kind> {};
 
-    std::vector<std::string> commands;
+TEST_P(DosKeys, EndTheSignAfterTheGlyphInTextMode)
+{
+    DOS_PC_OR_SKIP(pc);
+    dos_pc::Batch lines;
     for (std::size_t i = 0; i < std::size(CASES); ++i) {
         const KeyCase& c = CASES[i];
-        commands.push_back("KEYAFTER " + std::to_string(c.key_at_wait) + " " + c.key);
-        commands.push_back(std::string("RAVIK ") + c.text + " /w0");
-        commands.push_back("KEYAFTER > WAITS" + std::to_string(i) + ".TXT");
-        commands.push_back("VIDMODE > MODE" + std::to_string(i) + ".TXT");
+        lines.push_back("KEYAFTER " + std::to_string(c.key_at_wait) + " " + c.key);
+        lines.push_back(std::string("RAVIK ") + c.text + " /w0");
+        lines.push_back("KEYAFTER > WAITS" + std::to_string(i) + ".TXT");
+        lines.push_back("VIDMODE > MODE" + std::to_string(i) + ".TXT");
     }
-    ASSERT_EQ(dosbox::run(drive, commands), 0);
+    const dos_pc::Run run = pc->run({.programs = {"RAVIK.COM", "KEYAFTER.COM", "VIDMODE.COM"}}, lines);
+    ASSERT_TRUE(run.completed) << run.log;
 
+    const dos_pc::Files& files = run.batches[0];
     for (std::size_t i = 0; i < std::size(CASES); ++i) {
         const KeyCase& c = CASES[i];
         SCOPED_TRACE(std::string(c.text) + ", key " + c.key + " at wait " + std::to_string(c.key_at_wait));
-        EXPECT_EQ(drive.read("WAITS" + std::to_string(i) + ".TXT"), std::to_string(c.waits) + "\r\n");
-        EXPECT_EQ(drive.read("MODE" + std::to_string(i) + ".TXT"), "03\r\n");
+        EXPECT_EQ(files.read("WAITS" + std::to_string(i) + ".TXT"), std::to_string(c.waits) + "\r\n");
+        EXPECT_EQ(files.read("MODE" + std::to_string(i) + ".TXT"), "03\r\n");
+    }
+    // Where the PC tells exit codes: every run of the sign ended with 0.
+    if (files.ended) {
+        std::size_t signs = 0;
+        for (const dos_pc::ProgramEnd& end : *files.ended) {
+            if (end.name == "RAVIK.COM") {
+                ++signs;
+                EXPECT_EQ(end.code, 0);
+            }
+        }
+        EXPECT_EQ(signs, std::size(CASES));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pcs, DosKeys, ::testing::ValuesIn(dos_pc::every_kind()), dos_pc::name_of);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// DOSVFONT.COM under DOSBox, against the Linux build's font service: every
+// DOSVFONT.COM on each DOS PC, against the Linux build's font service: every
 // code, byte for byte, with the registers and flags as the caller left them;
 // other calls passed on to the BIOS; and what it keeps of memory.
 #include <gtest/gtest.h>
@@ -7,14 +7,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "pc/dosv/dosv_font.h"
-#include "tests/support/dos/dos_programs.h"
-#include "tests/support/dos/dosbox_session.h"
+#include "tests/support/dos/dos_pc.h"
 
 namespace {
 
@@ -143,29 +143,35 @@ std::string hex(unsigned value)
     return text;
 }
 
-class FontServiceTest : public ::testing::Test {
+class FontServiceTest : public ::testing::TestWithParam<dos_pc::Kind> {
 protected:
     void SetUp() override
     {
-        SKIP_WITHOUT_DOSBOX();
-        dosbox::put_programs(drive_, {"DOSVFONT.COM", "FONTASK.COM"});
+        pc_ = dos_pc::make(GetParam());
+        if (std::string why = pc_->unavailable_reason(); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
 
-    // Runs the commands with ASK.BIN holding the requests.
-    void run(const std::vector<Request>& requests, const std::vector<std::string>& commands)
+    // Runs the lines with ASK.BIN holding the requests.
+    void run(const std::vector<Request>& requests, const dos_pc::Batch& lines)
     {
         requests_ = requests;
-        drive_.write("ASK.BIN", ask_file(requests));
-        ASSERT_EQ(dosbox::run(drive_, commands), 0);
+        const dos_pc::Run run =
+            pc_->run({.programs = {"DOSVFONT.COM", "FONTASK.COM"}, .files = {{"ASK.BIN", ask_file(requests)}}}, lines,
+                     std::chrono::seconds(100));
+        ASSERT_TRUE(run.completed) << run.log;
+        files_ = run.batches[0];
     }
 
-    Asked asked(const std::string& dos_name) const { return parse(drive_.read(dos_name), requests_.size()); }
+    Asked asked(const std::string& dos_name) const { return parse(files_.read(dos_name), requests_.size()); }
 
-    dosbox::Drive drive_;
+    std::unique_ptr<dos_pc::DosPc> pc_;
+    dos_pc::Files files_;
     std::vector<Request> requests_;
 };
 
-TEST_F(FontServiceTest, AnswersEveryCodeAsTheLinuxFontServiceDoes)
+TEST_P(FontServiceTest, AnswersEveryCodeAsTheLinuxFontServiceDoes)
 {
     std::vector<Request> requests;
     for (unsigned code = 0; code <= UINT16_MAX; ++code) {
@@ -173,7 +179,8 @@ TEST_F(FontServiceTest, AnswersEveryCodeAsTheLinuxFontServiceDoes)
     }
     run(requests, {"FONTASK BEFORE.BIN", "DOSVFONT > LOAD.TXT", "FONTASK AFTER.BIN"});
 
-    // DOSBox has no font service of its own: every pattern is DOSVFONT's.
+    // None of the PCs has a font service of its own: every pattern is
+    // DOSVFONT's.
     const Asked before = asked("BEFORE.BIN");
     EXPECT_TRUE(std::all_of(before.answers.begin(), before.answers.end(), untouched));
 
@@ -196,7 +203,7 @@ TEST_F(FontServiceTest, AnswersEveryCodeAsTheLinuxFontServiceDoes)
     EXPECT_GT(served, 7000u + 158u * 256u);
 }
 
-TEST_F(FontServiceTest, PassesEveryOtherCallToTheBios)
+TEST_P(FontServiceTest, PassesEveryOtherCallToTheBios)
 {
     std::vector<Request> requests;
     for (std::uint16_t code : {0x82A0, 0x8140, 0x4142, 0x889F, 0x0000}) {
@@ -222,7 +229,7 @@ TEST_F(FontServiceTest, PassesEveryOtherCallToTheBios)
     EXPECT_EQ(after.modes[2].mode, TEXT_MODE);
 }
 
-TEST_F(FontServiceTest, StaysResidentOnceInWellUnder400KiB)
+TEST_P(FontServiceTest, StaysResidentOnceInWellUnder400KiB)
 {
     const std::vector<Request> requests = {{0x82A0, 16, 16}};
     run(requests, {"FONTASK BEFORE.BIN", "DOSVFONT > LOAD.TXT", "FONTASK AFTER.BIN", "DOSVFONT > AGAIN.TXT",
@@ -234,7 +241,7 @@ TEST_F(FontServiceTest, StaysResidentOnceInWellUnder400KiB)
     EXPECT_LT(kept_bytes, 400u * 1024u);
     EXPECT_GT(kept_bytes, 240u * 1024u);
     // It says what it keeps: the PSP and itself, without the block's header.
-    const std::string loaded = drive_.read("LOAD.TXT");
+    const std::string& loaded = files_.read("LOAD.TXT");
     unsigned said_kib = 0;
     ASSERT_EQ(std::sscanf(loaded.c_str(), "DOSVFONT: 16 x 16 DOS/V font service resident, %u KiB.", &said_kib), 1)
         << loaded;
@@ -242,7 +249,9 @@ TEST_F(FontServiceTest, StaysResidentOnceInWellUnder400KiB)
 
     // A second copy sees the first answer and does not stay.
     EXPECT_EQ(asked("AGAIN.BIN").free_paragraphs, asked("AFTER.BIN").free_paragraphs);
-    EXPECT_NE(drive_.read("AGAIN.TXT").find("not loaded"), std::string::npos) << drive_.read("AGAIN.TXT");
+    EXPECT_NE(files_.read("AGAIN.TXT").find("not loaded"), std::string::npos) << files_.read("AGAIN.TXT");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pcs, FontServiceTest, ::testing::ValuesIn(dos_pc::every_kind()), dos_pc::name_of);
 
 }  // namespace

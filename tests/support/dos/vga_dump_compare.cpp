@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,19 +18,36 @@ std::string hex(unsigned value, int digits)
     return text;
 }
 
+// The bits of each byte of the file that are compared.
+std::vector<std::uint8_t> compared_bits(std::span<const DumpDeviation> deviations, const std::string& file,
+                                        std::size_t bytes)
+{
+    std::vector<std::uint8_t> bits(bytes, 0xFF);
+    for (const DumpDeviation& d : deviations) {
+        if (file == d.file) {
+            for (std::size_t i = d.first; i < std::min(bytes, d.first + d.count); ++i) {
+                bits[i] &= d.compared_bits;
+            }
+        }
+    }
+    return bits;
+}
+
 // name_of(i) says where byte i of the file belongs.
 template <typename NameOf>
-void expect_same_bytes(const std::string& file, const std::string& ours, const std::string& theirs, NameOf name_of)
+void expect_same_bytes(const std::string& file, const std::string& ours, const std::string& theirs,
+                       const std::string& pc, std::span<const DumpDeviation> deviations, NameOf name_of)
 {
     ASSERT_EQ(ours.size(), theirs.size()) << file;
+    const std::vector<std::uint8_t> bits = compared_bits(deviations, file, ours.size());
     int differences = 0;
     std::string shown;
     for (std::size_t i = 0; i < ours.size(); ++i) {
-        if (ours[i] == theirs[i]) {
+        if ((ours[i] & bits[i]) == (theirs[i] & bits[i])) {
             continue;
         }
         if (++differences <= SHOWN) {
-            shown += "\n  " + name_of(i) + ": ours " + hex(static_cast<std::uint8_t>(ours[i]), 2) + ", DOSBox " +
+            shown += "\n  " + name_of(i) + ": ours " + hex(static_cast<std::uint8_t>(ours[i]), 2) + ", " + pc + " " +
                      hex(static_cast<std::uint8_t>(theirs[i]), 2);
         }
     }
@@ -37,14 +56,15 @@ void expect_same_bytes(const std::string& file, const std::string& ours, const s
 
 }  // namespace
 
-void expect_same_dump(const vga_script::Dump& ours, const dosbox::Drive& drive)
+void expect_same_dump(const vga_script::Dump& ours, const dos_pc::Files& theirs, const std::string& pc,
+                      std::span<const DumpDeviation> deviations)
 {
-    expect_same_bytes("PLANES.BIN", ours.planes, drive.read("PLANES.BIN"), [](std::size_t i) {
+    expect_same_bytes("PLANES.BIN", ours.planes, theirs.read("PLANES.BIN"), pc, deviations, [](std::size_t i) {
         return "plane " + std::to_string(i >> 16) + " offset " + hex(i & 0xFFFF, 4);
     });
-    expect_same_bytes("PALETTE.BIN", ours.palette, drive.read("PALETTE.BIN"),
+    expect_same_bytes("PALETTE.BIN", ours.palette, theirs.read("PALETTE.BIN"), pc, deviations,
                       [](std::size_t i) { return "palette register " + hex(i, 2); });
     static constexpr const char* CHANNELS[] = {"red", "green", "blue"};
-    expect_same_bytes("DAC.BIN", ours.dac, drive.read("DAC.BIN"),
+    expect_same_bytes("DAC.BIN", ours.dac, theirs.read("DAC.BIN"), pc, deviations,
                       [](std::size_t i) { return "DAC entry " + hex(i / 3, 2) + " " + CHANNELS[i % 3]; });
 }

@@ -1,4 +1,4 @@
-// The register sequences compared with DOSBox's VGA.  Each write case works
+// The register sequences compared with the VGAs of the DOS PCs.  Each write case works
 // on a cell (one plane address) of its own, so that the planes dumped at the
 // end keep every case's result as well as the reads logged on the way.
 #include "tests/support/dos/vga_script.h"
@@ -99,7 +99,11 @@ public:
             read(offset, name + ": plane " + std::to_string(plane));
         }
     }
-    std::uint16_t next_cell() { return cell_++; }
+    std::uint16_t next_cell(const std::string& name)
+    {
+        script.cell_names.push_back(name);
+        return static_cast<std::uint16_t>(script.cell_names.size() - 1);
+    }
 
 private:
     void op(Op o) { script.bytes.push_back(static_cast<char>(o)); }
@@ -108,7 +112,6 @@ private:
         script.bytes.push_back(static_cast<char>(value & 0xFF));
         script.bytes.push_back(static_cast<char>(value >> 8));
     }
-    std::uint16_t cell_ = 0;
 };
 
 constexpr std::uint8_t BIT_MASKS[] = {0xFF, 0x5A, 0x0F, 0xF0, 0x81, 0x3C, 0x00, 0xE7};
@@ -140,10 +143,10 @@ void write_case(Builder& b, const WriteCase& c, int n)
                              LOGICAL_OPS[c.data_rotate >> GC_DATA_ROTATE_FUNCTION_SHIFT] + " set/reset " +
                              hex(c.set_reset) + " enable " + hex(c.enable_set_reset) + " bit mask " + hex(c.bit_mask) +
                              " map mask " + hex(c.map_mask) + " cpu " + hex(c.cpu);
-    const std::uint16_t cell = b.next_cell();
+    const std::uint16_t cell = b.next_cell(name);
     b.put_cell(cell, latch_pattern(n));
     b.gc(GC_READ_MAP_SELECT, static_cast<std::uint8_t>(n & 3));
-    b.read(cell, name + ": latching read");
+    b.read(cell, "latching read before " + name);
     b.gc(GC_SET_RESET, c.set_reset);
     b.gc(GC_ENABLE_SET_RESET, c.enable_set_reset);
     b.gc(GC_DATA_ROTATE, c.data_rotate);
@@ -208,9 +211,9 @@ void write_modes(Builder& b)
 // and a read in read mode 1 loads them too.
 void latches(Builder& b)
 {
-    const std::uint16_t source = b.next_cell();
-    const std::uint16_t other = b.next_cell();
-    const std::uint16_t copy = b.next_cell();
+    const std::uint16_t source = b.next_cell("latches: the source");
+    const std::uint16_t other = b.next_cell("latches: a write between");
+    const std::uint16_t copy = b.next_cell("latches kept across a write");
     b.put_cell(source, {0x12, 0x34, 0x56, 0x78});
     b.read(source, "latches: read of the source");
     b.write(other, 0x9A);
@@ -218,7 +221,7 @@ void latches(Builder& b)
     b.write(copy, 0x00);
     b.read_cell(copy, "latches kept across a write");
 
-    const std::uint16_t copy_after_compare = b.next_cell();
+    const std::uint16_t copy_after_compare = b.next_cell("latches loaded by a read mode 1 read");
     b.put_cell(source, {0xA1, 0xB2, 0xC3, 0xD4});
     b.gc(GC_GRAPHICS_MODE, GC_GRAPHICS_MODE_READ);
     b.read(source, "latches: read mode 1 read");
@@ -229,7 +232,7 @@ void latches(Builder& b)
 
 void read_mode_1(Builder& b)
 {
-    const std::uint16_t cell = b.next_cell();
+    const std::uint16_t cell = b.next_cell("read mode 1");
     b.put_cell(cell, {0x0F, 0x33, 0x55, 0xC6});
     b.gc(GC_GRAPHICS_MODE, GC_GRAPHICS_MODE_READ);
     for (std::uint8_t compare = 0; compare < 16; ++compare) {

@@ -21,10 +21,12 @@ enum class Op : std::uint8_t {
 };
 
 // A script and a name for each byte it logs, in order, to say which
-// register sequence a difference belongs to.
+// register sequence a difference belongs to; and for each cell (a byte
+// offset in all four planes, from 0 up) the sequence that left it.
 struct Script {
     std::string bytes;
     std::vector<std::string> log_names;
+    std::vector<std::string> cell_names;
 };
 
 // The sequences compared with DOSBox's VGA, to run right after a mode 12h set.
