@@ -33,11 +33,13 @@ std::vector<std::uint8_t> compared_bits(std::span<const DumpDeviation> deviation
     return bits;
 }
 
-// name_of(i) says where byte i of the file belongs.
-template <typename NameOf>
-void expect_same_bytes(const std::string& file, const std::string& ours, const std::string& theirs,
-                       const std::string& pc, std::span<const DumpDeviation> deviations, NameOf name_of)
+}  // namespace
+
+void expect_same_file(const std::string& file, const std::string& ours, const dos_pc::Files& files,
+                      const std::string& pc, std::span<const DumpDeviation> deviations,
+                      const std::function<std::string(std::size_t)>& name_of)
 {
+    const std::string& theirs = files.read(file);
     ASSERT_EQ(ours.size(), theirs.size()) << file;
     const std::vector<std::uint8_t> bits = compared_bits(deviations, file, ours.size());
     int differences = 0;
@@ -54,17 +56,15 @@ void expect_same_bytes(const std::string& file, const std::string& ours, const s
     EXPECT_EQ(differences, 0) << file << " differs in " << differences << " bytes:" << shown;
 }
 
-}  // namespace
-
 void expect_same_dump(const vga_script::Dump& ours, const dos_pc::Files& theirs, const std::string& pc,
                       std::span<const DumpDeviation> deviations)
 {
-    expect_same_bytes("PLANES.BIN", ours.planes, theirs.read("PLANES.BIN"), pc, deviations, [](std::size_t i) {
+    expect_same_file("PLANES.BIN", ours.planes, theirs, pc, deviations, [](std::size_t i) {
         return "plane " + std::to_string(i >> 16) + " offset " + hex(i & 0xFFFF, 4);
     });
-    expect_same_bytes("PALETTE.BIN", ours.palette, theirs.read("PALETTE.BIN"), pc, deviations,
-                      [](std::size_t i) { return "palette register " + hex(i, 2); });
+    expect_same_file("PALETTE.BIN", ours.palette, theirs, pc, deviations,
+                     [](std::size_t i) { return "palette register " + hex(i, 2); });
     static constexpr const char* CHANNELS[] = {"red", "green", "blue"};
-    expect_same_bytes("DAC.BIN", ours.dac, theirs.read("DAC.BIN"), pc, deviations,
-                      [](std::size_t i) { return "DAC entry " + hex(i / 3, 2) + " " + CHANNELS[i % 3]; });
+    expect_same_file("DAC.BIN", ours.dac, theirs, pc, deviations,
+                     [](std::size_t i) { return "DAC entry " + hex(i / 3, 2) + " " + CHANNELS[i % 3]; });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -18,6 +19,12 @@ struct DumpDeviation {
     std::uint8_t compared_bits;
     std::string why;
 };
+
+// One file's bytes, ours against the PC's; name_of(i) says where byte i
+// belongs.
+void expect_same_file(const std::string& file, const std::string& ours, const dos_pc::Files& theirs,
+                      const std::string& pc, std::span<const DumpDeviation> deviations,
+                      const std::function<std::string(std::size_t)>& name_of);
 
 // The PC's name says whose bytes differ.
 void expect_same_dump(const vga_script::Dump& ours, const dos_pc::Files& theirs, const std::string& pc,
