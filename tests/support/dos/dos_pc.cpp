@@ -51,4 +51,6 @@ const std::vector<Kind>& every_kind()
 
 std::string name_of(const ::testing::TestParamInfo<Kind>& info) { return make(info.param)->name(); }
 
+void PrintTo(Kind kind, std::ostream* out) { *out << make(kind)->name(); }
+
 }  // namespace dos_pc

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,9 +78,11 @@ enum class Kind { dosbox, qemu, bochs };
 
 std::unique_ptr<DosPc> make(Kind kind);
 
-// For INSTANTIATE_TEST_SUITE_P: every PC, and its name as the test's.
+// For INSTANTIATE_TEST_SUITE_P: every PC, and its name as the test's and
+// in GoogleTest's messages.
 const std::vector<Kind>& every_kind();
 std::string name_of(const ::testing::TestParamInfo<Kind>& info);
+void PrintTo(Kind kind, std::ostream* out);
 
 }  // namespace dos_pc
 
