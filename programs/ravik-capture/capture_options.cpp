@@ -1,5 +1,6 @@
 #include "programs/ravik-capture/capture_options.h"
 
+#include "programs/ravik-capture/shell_quoted.h"
 #include "recorder/sign_recorder.h"
 
 #include <getopt.h>
@@ -137,8 +138,8 @@ Options parse_options(int argc, char* argv[])
             format = format_named(o.output.c_str() + dot + 1);
         }
         if (!format) {
-            throw UsageError("cannot tell the format of '" + o.output +
-                             "': name it .png, .gif or .webp, or give --format");
+            throw UsageError("cannot tell the format of " + shell_quoted(o.output) +
+                             ": name it .png, .gif or .webp, or give --format");
         }
     }
     o.format = *format;

@@ -8,6 +8,7 @@
 
 #include "programs/ravik-capture/capture_options.h"
 #include "programs/ravik-capture/output_path.h"
+#include "programs/ravik-capture/shell_quoted.h"
 
 namespace capture {
 
@@ -49,7 +50,7 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : shown_(path)
+OutputFile::OutputFile(const std::string& path) : shown_(shell_quoted(path))
 {
     buffer_.reserve(BUFFER_BYTES);
     if (path == STANDARD_OUTPUT) {
@@ -95,7 +96,7 @@ OutputFile::OutputFile(const std::string& path) : shown_(path)
 
 void OutputFile::stage(const std::string& path)
 {
-    const OutputPath at = follow_links(path);
+    const OutputPath at = follow_links(path, shown_);
     name_ = at.name;
     folder_ = Descriptor(::open(at.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder_.open()) {

@@ -33,7 +33,7 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // The file as messages name it.
+    // The file as messages name it, quoted where it needs to be.
     const std::string& shown() const { return shown_; }
 
     // Adds bytes to the file; false once a write has failed.  Safe to call

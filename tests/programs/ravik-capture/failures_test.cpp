@@ -52,13 +52,25 @@ TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
         {{"-o", out + "/sign.gif"}, 2, "no text for the sign to show"},
         {{"電光"}, 2, "no output file"},
         {{"--frobnicate", "-o", out + "/sign.gif", "電光"}, 2, "unknown option '--frobnicate'"},
+        // Names quoted as coreutils quotes them, so that a message stays one
+        // line and an ESC in a name does not reach the terminal.
+        {{"-o", out + "/no\ndir/x.png", "電光"},
+         1,
+         "cannot write '" + out + "/no'$'\\n''dir/x.png': No such file or directory"},
+        {{"-o", out + "/\x1b[31mred/x.gif", "電光"},
+         1,
+         "cannot write '" + out + "/'$'\\033''[31mred/x.gif': No such file or directory"},
+        {{"-o", out + "/a b/x.gif", "電光"}, 1, "cannot write '" + out + "/a b/x.gif': No such file or directory"},
+        {{"-o", out + "/sign\n.bmp", "電光"}, 2, "cannot tell the format of '" + out + "/sign'$'\\n''.bmp': name it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         const Outcome o = run(c.arguments);
         EXPECT_EQ(o.status, c.status);
         EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
-        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
+        const std::string first_line = o.errors.substr(0, o.errors.find('\n'));
+        EXPECT_NE(first_line.find(c.says), std::string::npos) << o.errors;
+        EXPECT_EQ(o.errors.find('\x1b'), std::string::npos) << o.errors;
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(out)) {
             left.push_back(entry.path().filename().string());
