@@ -55,6 +55,12 @@ OutputFile::OutputFile(const std::string& path) : shown_(shell_quoted(path))
     buffer_.reserve(BUFFER_BYTES);
     if (path == STANDARD_OUTPUT) {
         shown_ = "standard output";
+        // A picture's bytes on a terminal are no picture, only a screen of
+        // noise that may change the terminal's modes: refused, as gzip
+        // refuses to write compressed data there.
+        if (::isatty(STDOUT_FILENO)) {
+            throw OutputError("a picture is not written to a terminal: redirect standard output, or give -o FILE");
+        }
         fd_ = STDOUT_FILENO;
         return;
     }

@@ -1,5 +1,5 @@
 // The file a capture writes, written as careful tools write one:
-// - "-" is standard output, and a path that names what is not a regular
+// - "-" is standard output, unless that is a terminal, and a path that names what is not a regular
 //   file (a device, a FIFO) is that very thing, written as it is and never
 //   replaced;
 // - symbolic links are followed, and the file the last one names is

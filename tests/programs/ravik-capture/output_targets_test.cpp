@@ -1,5 +1,6 @@
 // Where -o points decides how the picture is written, as cp and install
-// decide: a device, a FIFO or standard output is written as it is, a link
+// decide: a device, a FIFO or standard output is written as it is (but a
+// picture is not written onto a terminal, as gzip writes none), a link
 // is followed, a file keeps what makes it that file (its mode, owner,
 // group and other names) and is not replaced where the user may not write
 // it; and no temporary file is left.
@@ -246,6 +247,24 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
             EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
         }
         socket.reset();
+    }
+}
+
+TEST_F(Capture, StandardOutputOnATerminalIsRefusedAndNothingIsWrittenThere)
+{
+    for (const std::vector<std::string>& format : {std::vector<std::string>{}, {"--format", "gif"}}) {
+        SCOPED_TRACE(testing::PrintToString(format));
+        std::vector<std::string> args{"-o", "-"};
+        args.insert(args.end(), format.begin(), format.end());
+        args.insert(args.end(), SIGN.begin(), SIGN.end());
+        ravik_test::Command on_terminal = command(args);
+        on_terminal.input = ravik_test::Terminal{};
+        const Outcome o = ravik_test::run(on_terminal);
+        EXPECT_EQ(o.status, 1);
+        // All the terminal shows, with its own line end.
+        EXPECT_EQ(o.output,
+                  "ravik-capture: a picture is not written to a terminal: redirect standard output, or give -o "
+                  "FILE\r\n");
     }
 }
 
