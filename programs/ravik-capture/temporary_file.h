@@ -25,8 +25,9 @@ public:
     int fd() const { return fd_.get(); }
 
     // Closes it and gives it the name it was made for, in place of what
-    // has that name.  Throws OutputError naming shown.
-    void rename_over(const std::string& name, const std::string& shown);
+    // has that name: 0, or the errno value of the close or the rename that
+    // failed, the file then staying under its hidden name.
+    int rename_over(const std::string& name);
 
 private:
     void remove();

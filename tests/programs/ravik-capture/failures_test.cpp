@@ -158,4 +158,95 @@ TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)
     EXPECT_TRUE(fs::is_empty(folder_.path())) << "the temporary file is removed";
 }
 
+// A file with two names on a small tmpfs, rewritten in place with a GIF of
+// 300 steps of 電光 (960,181 bytes) over its 100,000 bytes.
+class SmallDisk : public Capture {
+protected:
+    // The capture on a tmpfs of this size (mount's size=), under the
+    // wrapper given; afterwards the folder holds copies of the file under
+    // either name and their inode numbers.
+    Outcome rewrite_on(const std::string& size, const std::vector<std::string>& wrapper = {})
+    {
+        ravik_test::write_file(folder_ / "old.gif", old_bytes);
+        const std::string script =
+            "mkdir -p disk && mount -t tmpfs -o size=" + size +
+            " tmpfs disk && cp old.gif disk/sign.gif && ln disk/sign.gif disk/link.gif || exit 99"
+            "; \"$@\"; status=$?"
+            "; cp disk/sign.gif sign.gif; cp disk/link.gif link.gif"
+            "; stat -c %i disk/sign.gif disk/link.gif > inodes; exit $status";
+        std::vector<std::string> words = ravik_test::in_mount_namespace(script, folder_.path());
+        words.insert(words.end(), wrapper.begin(), wrapper.end());
+        std::vector<std::string> args{"-o", "disk/sign.gif"};
+        args.insert(args.end(), LONG_GIF.begin(), LONG_GIF.end());
+        return ravik_test::run(command(args, words));
+    }
+    // Both names show these bytes, and are one file.
+    void expect_both_names_hold(const std::string& bytes) const
+    {
+        EXPECT_TRUE(ravik_test::read_file(folder_ / "sign.gif") == bytes) << "sign.gif is not what it should be";
+        EXPECT_TRUE(ravik_test::read_file(folder_ / "link.gif") == bytes) << "link.gif is not what it should be";
+        const std::string inodes = ravik_test::read_file(folder_ / "inodes");
+        const std::size_t line_end = inodes.find('\n');
+        EXPECT_EQ(inodes.substr(0, line_end + 1), inodes.substr(line_end + 1)) << "no longer one file";
+    }
+    std::string picture() const
+    {
+        std::vector<std::string> args{"-o", in_folder("picture.gif")};
+        args.insert(args.end(), LONG_GIF.begin(), LONG_GIF.end());
+        EXPECT_EQ(run(args).status, 0);
+        return ravik_test::read_file(folder_ / "picture.gif");
+    }
+
+    static inline const std::vector<std::string> LONG_GIF = {"-q", "--steps", "300", "電光"};
+    const std::string old_bytes = std::string(50'000, 'o') + std::string(50'000, 'O');
+};
+
+TEST_F(SmallDisk, ARewriteInPlaceNeedsRoomForThePictureOnceAndAFullDiskLeavesTheOldFileWhole)
+{
+    if (!ravik_test::private_mounts_allowed()) {
+        GTEST_SKIP() << "no mount namespace here, so no tmpfs of the test's own";
+    }
+    const std::string written = picture();
+    struct Case {
+        const char* size;
+        int status;
+        std::string says;
+        const std::string& holds;
+    } cases[] = {
+        // The picture fits beside the old bytes, not twice.
+        {"1600k", 0, "", written},
+        {"600k", 1, "ravik-capture: cannot write disk/sign.gif: No space left on device\n", old_bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Outcome o = rewrite_on(c.size);
+        EXPECT_EQ(o.status, c.status) << o.errors;
+        EXPECT_EQ(o.errors, c.says);
+        expect_both_names_hold(c.holds);
+    }
+}
+
+TEST_F(SmallDisk, AFileSystemThatCannotReserveHasItsFreeSpaceLookedAtFirst)
+{
+    if (!ravik_test::private_mounts_allowed() || !tampering_allowed()) {
+        GTEST_SKIP() << "needs a mount namespace and strace, to take fallocate away from a tmpfs";
+    }
+    const std::string written = picture();
+    const std::vector<std::string> no_fallocate = tampering("fallocate:error=EOPNOTSUPP");
+    struct Case {
+        const char* size;
+        int status;
+        const std::string& holds;
+    } cases[] = {
+        {"1600k", 0, written},
+        {"600k", 1, old_bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Outcome o = rewrite_on(c.size, no_fallocate);
+        EXPECT_EQ(o.status, c.status) << o.errors;
+        expect_both_names_hold(c.holds);
+    }
+}
+
 }  // namespace
