@@ -19,7 +19,13 @@ class OutputError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
     // The system refused to write the file shown with errno value error.
-    OutputError(const std::string& shown, int error) : std::runtime_error(cannot_write(shown, error)) {}
+    OutputError(const std::string& shown, int error) : std::runtime_error(cannot_write(shown, error)), error_(error) {}
+
+    // That errno value; 0 for a refusal of another kind.
+    int error() const { return error_; }
+
+private:
+    int error_ = 0;
 };
 
 }  // namespace capture

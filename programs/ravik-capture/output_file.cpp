@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "programs/ravik-capture/capture_options.h"
+#include "programs/ravik-capture/extended_attributes.h"
 #include "programs/ravik-capture/output_path.h"
 #include "programs/ravik-capture/rewrite_in_place.h"
 #include "programs/ravik-capture/shell_quoted.h"
@@ -104,16 +105,27 @@ bool OutputFile::stage_replacement(const struct stat& existing)
 {
     // Renamed over the file only when the new one is that file in all but
     // its bytes: the only name of it (no hard links), the one the links end
-    // at (not a name /proc makes up), and given its owner and group, which
-    // only root or its owner may give.
+    // at (not a name /proc makes up), made beside it (the folder may be
+    // written), and given its owner and group (which only root or its owner
+    // may give), its mode, its ACL and its user attributes.
     struct stat named {};
     if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(named, existing) ||
         existing.st_nlink != 1) {
         return false;
     }
-    temporary_.emplace(folder_.get(), name_, shown_);
+    try {
+        temporary_.emplace(folder_.get(), name_, shown_);
+    } catch (const OutputError& e) {
+        // A folder that the user may not write in (another user's, or one on
+        // a read-only file system with the file mounted from elsewhere).
+        if (e.error() == EACCES || e.error() == EPERM || e.error() == EROFS) {
+            return false;
+        }
+        throw;
+    }
     fd_ = temporary_->fd();
-    if (::fchown(fd_, existing.st_uid, existing.st_gid) == 0 && ::fchmod(fd_, existing.st_mode & KEPT_MODE_BITS) == 0) {
+    if (::fchown(fd_, existing.st_uid, existing.st_gid) == 0 && ::fchmod(fd_, existing.st_mode & KEPT_MODE_BITS) == 0 &&
+        copy_extended_attributes(target_.get(), fd_)) {
         return true;
     }
     temporary_.reset();
@@ -168,10 +180,25 @@ void OutputFile::commit()
 
 void OutputFile::rename_over()
 {
-    if (const int error = temporary_->rename_over(name_); error != 0) {
+    const int error = temporary_->rename_over(name_);
+    if (error == 0) {
+        target_.close();
+        return;
+    }
+    // The name is a mount point (EBUSY: a file mounted on its own) or the
+    // file system will not rename onto it (EXDEV): the picture is written
+    // into the file instead, from memory, so that the disk holding the
+    // temporary file need not hold it twice.
+    if ((error != EBUSY && error != EXDEV) || !target_.open()) {
         throw OutputError(shown_, error);
     }
-    target_.close();
+    const Descriptor written = temporary_->reopen();
+    if (!written.open()) {
+        throw OutputError(shown_, errno);
+    }
+    memory_ = copy_to_memory(written.get(), shown_);
+    temporary_.reset();
+    rewrite_in_place(std::move(target_), memory_.get(), shown_);
 }
 
 }  // namespace capture

@@ -5,12 +5,14 @@
 // - symbolic links are followed, and the file the last one names is
 //   written; the links stay;
 // - a regular file, new or in place of one, is written under a temporary
-//   name beside it and renamed over it once complete, with the mode, owner
-//   and group of the file it replaces;
-// - where the new file could not carry them (another user's file) or where
-//   the file has other names (hard links), the picture is held in memory
-//   and rewritten into the file once complete, so that it stays the same
-//   file to every name (rewrite_in_place.h);
+//   name beside it and renamed over it once complete, with the mode, owner,
+//   group, access ACL and user attributes of the file it replaces;
+// - where the new file could not carry them (another user's file), where
+//   the file has other names (hard links), where its folder may not be
+//   written, or where its name cannot be renamed over (a file mounted on
+//   its own, as docker -v mounts one), the picture is held in memory and
+//   rewritten into the file once complete, so that it stays the same file
+//   to every name (rewrite_in_place.h);
 // - a file the user may not write is not replaced.
 // So a failure or an interruption never leaves part of a picture in a file.
 #pragma once

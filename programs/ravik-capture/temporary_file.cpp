@@ -105,6 +105,8 @@ int TemporaryFile::rename_over(const std::string& name)
     return 0;
 }
 
+Descriptor TemporaryFile::reopen() const { return Descriptor(::openat(folder_, name_.c_str(), O_RDONLY | O_CLOEXEC)); }
+
 void TemporaryFile::remove()
 {
     if (name_.empty()) {
