@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "programs/ravik-capture/capture_options.h"
+#include "programs/ravik-capture/extended_attributes.h"
 #include "programs/ravik-capture/output_path.h"
+#include "programs/ravik-capture/rewrite_in_place.h"
+#include "programs/ravik-capture/shell_quoted.h"
 
 namespace capture {
 
@@ -49,11 +53,17 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : shown_(path)
+OutputFile::OutputFile(const std::string& path) : shown_(shell_quoted(path))
 {
     buffer_.reserve(BUFFER_BYTES);
     if (path == STANDARD_OUTPUT) {
         shown_ = "standard output";
+        // A picture's bytes on a terminal are no picture, only a screen of
+        // noise that may change the terminal's modes: refused, as gzip
+        // refuses to write compressed data there.
+        if (::isatty(STDOUT_FILENO)) {
+            throw OutputError("a picture is not written to a terminal: redirect standard output, or give -o FILE");
+        }
         fd_ = STDOUT_FILENO;
         return;
     }
@@ -63,46 +73,70 @@ OutputFile::OutputFile(const std::string& path) : shown_(path)
     target_ = Descriptor(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     struct stat existing {};
     if (target_.open() ? ::fstat(target_.get(), &existing) != 0 : errno != ENOENT) {
-        throw OutputError(cannot_write(shown_, errno));
+        throw OutputError(shown_, errno);
     }
     if (target_.open() && !S_ISREG(existing.st_mode)) {
         fd_ = target_.get();
         return;
     }
-    stage(path);
-    if (!target_.open()) {
-        way_ = Way::renamed_over;
-        if (::fchmod(fd_, default_mode()) != 0) {
-            throw OutputError(cannot_write(shown_, errno));
-        }
-        return;
-    }
-    // Renamed over the file only when the new one is that file in all but
-    // its bytes: the only name of it (no hard links), the one the links end
-    // at (not a name /proc makes up), and given its owner and group, which
-    // only root or its owner may give.
-    struct stat named {};
-    const bool one_name = ::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          same_file(named, existing) && existing.st_nlink == 1;
-    if (one_name && ::fchown(fd_, existing.st_uid, existing.st_gid) == 0 &&
-        ::fchmod(fd_, existing.st_mode & KEPT_MODE_BITS) == 0) {
-        way_ = Way::renamed_over;
-        target_.close();
-    } else {
-        way_ = Way::copied_into;
-    }
-}
-
-void OutputFile::stage(const std::string& path)
-{
-    const OutputPath at = follow_links(path);
+    const OutputPath at = follow_links(path, shown_);
     name_ = at.name;
     folder_ = Descriptor(::open(at.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder_.open()) {
-        throw OutputError(cannot_write(shown_, errno));
+        throw OutputError(shown_, errno);
     }
-    temporary_.emplace(folder_.get(), name_, shown_);
+    if (!target_.open()) {
+        temporary_.emplace(folder_.get(), name_, shown_);
+        fd_ = temporary_->fd();
+        way_ = Way::renamed_over;
+        if (::fchmod(fd_, default_mode()) != 0) {
+            throw OutputError(shown_, errno);
+        }
+        return;
+    }
+    if (stage_replacement(existing)) {
+        way_ = Way::renamed_over;
+    } else {
+        hold_in_memory();
+    }
+}
+
+bool OutputFile::stage_replacement(const struct stat& existing)
+{
+    // Renamed over the file only when the new one is that file in all but
+    // its bytes: the only name of it (no hard links), the one the links end
+    // at (not a name /proc makes up), made beside it (the folder may be
+    // written), and given its owner and group (which only root or its owner
+    // may give), its mode, its ACL and its user attributes.
+    struct stat named {};
+    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(named, existing) ||
+        existing.st_nlink != 1) {
+        return false;
+    }
+    try {
+        temporary_.emplace(folder_.get(), name_, shown_);
+    } catch (const OutputError& e) {
+        // A folder that the user may not write in (another user's, or one on
+        // a read-only file system with the file mounted from elsewhere).
+        if (e.error() == EACCES || e.error() == EPERM || e.error() == EROFS) {
+            return false;
+        }
+        throw;
+    }
     fd_ = temporary_->fd();
+    if (::fchown(fd_, existing.st_uid, existing.st_gid) == 0 && ::fchmod(fd_, existing.st_mode & KEPT_MODE_BITS) == 0 &&
+        copy_extended_attributes(target_.get(), fd_)) {
+        return true;
+    }
+    temporary_.reset();
+    return false;
+}
+
+void OutputFile::hold_in_memory()
+{
+    way_ = Way::rewritten_in_place;
+    memory_ = memory_file(shown_);
+    fd_ = memory_.get();
 }
 
 bool OutputFile::write(const void* bytes, std::size_t size) noexcept
@@ -136,39 +170,35 @@ void OutputFile::commit()
     switch (way_) {
     case Way::as_it_is:
         if (!target_.close()) {
-            throw OutputError(cannot_write(shown_, errno));
+            throw OutputError(shown_, errno);
         }
         break;
-    case Way::renamed_over: temporary_->rename_over(name_, shown_); break;
-    case Way::copied_into: copy_into_target(); break;
+    case Way::renamed_over: rename_over(); break;
+    case Way::rewritten_in_place: rewrite_in_place(std::move(target_), memory_.get(), shown_); break;
     }
 }
 
-void OutputFile::copy_into_target()
+void OutputFile::rename_over()
 {
-    if (::ftruncate(target_.get(), 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
-        throw OutputError(cannot_write(shown_, errno));
+    const int error = temporary_->rename_over(name_);
+    if (error == 0) {
+        target_.close();
+        return;
     }
-    buffer_.resize(BUFFER_BYTES);
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            throw OutputError(cannot_write(shown_, errno));
-        }
-        if (n == 0) {
-            break;
-        }
-        if (!write_all(target_.get(), buffer_.data(), static_cast<std::size_t>(n), error_)) {
-            throw write_error();
-        }
+    // The name is a mount point (EBUSY: a file mounted on its own) or the
+    // file system will not rename onto it (EXDEV): the picture is written
+    // into the file instead, from memory, so that the disk holding the
+    // temporary file need not hold it twice.
+    if ((error != EBUSY && error != EXDEV) || !target_.open()) {
+        throw OutputError(shown_, error);
     }
-    if (!target_.close()) {
-        throw OutputError(cannot_write(shown_, errno));
+    const Descriptor written = temporary_->reopen();
+    if (!written.open()) {
+        throw OutputError(shown_, errno);
     }
+    memory_ = copy_to_memory(written.get(), shown_);
     temporary_.reset();
+    rewrite_in_place(std::move(target_), memory_.get(), shown_);
 }
 
 }  // namespace capture

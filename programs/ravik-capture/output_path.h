@@ -12,8 +12,8 @@ struct OutputPath {
     std::string name;    // within folder
 };
 
-// Throws OutputError naming path: a loop of links, a link that cannot be
-// read, a folder that cannot be searched.
-OutputPath follow_links(const std::string& path);
+// Throws OutputError naming the path as shown: a loop of links, a link that
+// cannot be read, a folder that cannot be searched.
+OutputPath follow_links(const std::string& path, const std::string& shown);
 
 }  // namespace capture

@@ -16,7 +16,7 @@ class TemporaryFile {
 public:
     // Made in folder (a descriptor that outlives this) for the file name
     // there, open for reading and writing, readable by its owner alone.
-    // Throws OutputError naming shown.
+    // Throws OutputError naming shown, with the errno value.
     TemporaryFile(int folder, const std::string& name, const std::string& shown);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
@@ -25,8 +25,11 @@ public:
     int fd() const { return fd_.get(); }
 
     // Closes it and gives it the name it was made for, in place of what
-    // has that name.  Throws OutputError naming shown.
-    void rename_over(const std::string& name, const std::string& shown);
+    // has that name: 0, or the errno value of the close or the rename that
+    // failed, the file then staying under its hidden name.
+    int rename_over(const std::string& name);
+    // It again, for reading: after a rename_over that failed.
+    Descriptor reopen() const;
 
 private:
     void remove();
