@@ -98,7 +98,7 @@ Area crop(const Options& o, const pc::Frame& frame, bool animation)
     return area;
 }
 
-void capture_still(const Options& o, recorder::SignRecorder& sign, OutputFile& file)
+void capture_still(const Options& o, recorder::SignRecorder& sign, output::OutputFile& file)
 {
     Plan p;
     Survey survey;
@@ -127,7 +127,7 @@ void capture_still(const Options& o, recorder::SignRecorder& sign, OutputFile& f
     file.commit();
 }
 
-void capture_animation(const Options& o, recorder::SignRecorder& sign, OutputFile& file)
+void capture_animation(const Options& o, recorder::SignRecorder& sign, output::OutputFile& file)
 {
     // The file's header needs the palette, which only the last picture
     // completes: a first run of the sign surveys the pictures, a second one,
@@ -195,7 +195,7 @@ void capture_animation(const Options& o, recorder::SignRecorder& sign, OutputFil
 
 }  // namespace
 
-void run_capture(const Options& options, recorder::SignRecorder& sign, OutputFile& file)
+void run_capture(const Options& options, recorder::SignRecorder& sign, output::OutputFile& file)
 {
     if (options.format == Format::png) {
         capture_still(options, sign, file);

@@ -1,6 +1,7 @@
 #include "programs/ravik-capture/capture_options.h"
 
-#include "programs/ravik-capture/shell_quoted.h"
+#include "output/output_file.h"
+#include "output/shell_quoted.h"
 #include "recorder/sign_recorder.h"
 
 #include <getopt.h>
@@ -128,7 +129,7 @@ Options parse_options(int argc, char* argv[])
     if (o.steps && o.frames) {
         throw UsageError("give --steps or --frames, not both");
     }
-    if (!format && o.output == STANDARD_OUTPUT) {
+    if (!format && o.output == output::STANDARD_OUTPUT) {
         format = Format::png;
     }
     if (!format) {
@@ -138,7 +139,7 @@ Options parse_options(int argc, char* argv[])
             format = format_named(o.output.c_str() + dot + 1);
         }
         if (!format) {
-            throw UsageError("cannot tell the format of " + shell_quoted(o.output) +
+            throw UsageError("cannot tell the format of " + output::shell_quoted(o.output) +
                              ": name it .png, .gif or .webp, or give --format");
         }
     }

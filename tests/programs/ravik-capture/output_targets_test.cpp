@@ -225,22 +225,23 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
     const auto remember = [&inode](const fs::path& file) { inode = status_of(file).st_ino; };
     targets.push_back({"a file the user may write, in a folder they may not",
                        [&](const fs::path& in) {
-        write_file(in / "mine.png", OLD_BYTES);
-        fs::permissions(in / "mine.png", fs::perms(0644));
-        remember(in / "mine.png");
-        fs::permissions(in, fs::perms(0555));
-        return "mine.png";
+                           write_file(in / "mine.png", OLD_BYTES);
+                           fs::permissions(in / "mine.png", fs::perms(0644));
+                           remember(in / "mine.png");
+                           fs::permissions(in, fs::perms(0555));
+                           return "mine.png";
                        },
                        0,
                        "",
                        [&](const fs::path& in, const Outcome&) {
-        fs::permissions(in, fs::perms(0755));
-        const struct stat s = status_of(in / "mine.png");
-        EXPECT_EQ(s.st_ino, inode);
-        EXPECT_EQ(s.st_mode & 07777, 0644u);
-        EXPECT_EQ(bytes_of(in / "mine.png"), picture);
-    },
-                      {}, root ? "exec setpriv --bounding-set=-all --inh-caps=-all \"$@\"" : "exec \"$@\""});
+                           fs::permissions(in, fs::perms(0755));
+                           const struct stat s = status_of(in / "mine.png");
+                           EXPECT_EQ(s.st_ino, inode);
+                           EXPECT_EQ(s.st_mode & 07777, 0644u);
+                           EXPECT_EQ(bytes_of(in / "mine.png"), picture);
+                       },
+                       {},
+                       root ? "exec setpriv --bounding-set=-all --inh-caps=-all \"$@\"" : "exec \"$@\""});
     if (root) {
         // Another user, who may come into the test's folder, writes in a
         // folder of root's.
@@ -258,23 +259,24 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
         for (const Theirs& t : theirs) {
             targets.push_back({t.what,
                                [&, t](const fs::path& in) {
-                write_file(in / "theirs.png", OLD_BYTES);
-                EXPECT_EQ(::chown((in / "theirs.png").c_str(), t.owner, t.group), 0);
-                fs::permissions(in / "theirs.png", fs::perms(t.mode));
-                remember(in / "theirs.png");
-                return "theirs.png";
+                                   write_file(in / "theirs.png", OLD_BYTES);
+                                   EXPECT_EQ(::chown((in / "theirs.png").c_str(), t.owner, t.group), 0);
+                                   fs::permissions(in / "theirs.png", fs::perms(t.mode));
+                                   remember(in / "theirs.png");
+                                   return "theirs.png";
                                },
                                0,
                                "",
                                [&, t](const fs::path& in, const Outcome&) {
-                const struct stat s = status_of(in / "theirs.png");
-                EXPECT_EQ(s.st_ino, inode);
-                EXPECT_EQ(s.st_uid, t.owner);
-                EXPECT_EQ(s.st_gid, t.group);
-                EXPECT_EQ(s.st_mode & 07777, t.mode);
-                EXPECT_EQ(bytes_of(in / "theirs.png"), picture);
-            },
-                              {}, as_them});
+                                   const struct stat s = status_of(in / "theirs.png");
+                                   EXPECT_EQ(s.st_ino, inode);
+                                   EXPECT_EQ(s.st_uid, t.owner);
+                                   EXPECT_EQ(s.st_gid, t.group);
+                                   EXPECT_EQ(s.st_mode & 07777, t.mode);
+                                   EXPECT_EQ(bytes_of(in / "theirs.png"), picture);
+                               },
+                               {},
+                               as_them});
         }
         targets.push_back({"another user's file, written by root",
                            [](const fs::path& in) {

@@ -1,4 +1,5 @@
-// The file a capture writes, written as careful tools write one:
+// A program's output file (a picture, a disk image), written as careful
+// tools write one:
 // - "-" is standard output, unless that is a terminal, and a path that
 //   names what is not a regular file (a device, a FIFO) is that very thing,
 //   written as it is and never replaced;
@@ -10,11 +11,11 @@
 // - where the new file could not carry them (another user's file), where
 //   the file has other names (hard links), where its folder may not be
 //   written, or where its name cannot be renamed over (a file mounted on
-//   its own, as docker -v mounts one), the picture is held in memory and
+//   its own, as docker -v mounts one), the new content is held in memory and
 //   rewritten into the file once complete, so that it stays the same file
 //   to every name (rewrite_in_place.h);
 // - a file the user may not write is not replaced.
-// So a failure or an interruption never leaves part of a picture in a file.
+// So a failure or an interruption never leaves part of a new file in place of the old.
 #pragma once
 
 #include <sys/stat.h>
@@ -22,19 +23,25 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "programs/ravik-capture/descriptor.h"
-#include "programs/ravik-capture/output_error.h"
-#include "programs/ravik-capture/temporary_file.h"
+#include "output/descriptor.h"
+#include "output/output_error.h"
+#include "output/temporary_file.h"
 
-namespace capture {
+namespace output {
+
+// The output file that is standard output.
+inline constexpr char STANDARD_OUTPUT[] = "-";
 
 class OutputFile {
 public:
-    // Opens what path names (STANDARD_OUTPUT for standard output), and
-    // makes the temporary file or the file in memory.  Throws OutputError.
-    explicit OutputFile(const std::string& path);
+    // Opens what path names (STANDARD_OUTPUT for standard output, but not
+    // a terminal), and makes the temporary file or the file in memory.
+    // what names the file's kind ("a picture") in messages.  Throws
+    // OutputError.
+    OutputFile(const std::string& path, std::string_view what);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -65,10 +72,10 @@ private:
     Descriptor folder_;  // the folder of the file the links end at, and its name there
     std::string name_;
     std::optional<TemporaryFile> temporary_;
-    Descriptor memory_;  // the picture, for a rewrite in place
+    Descriptor memory_;  // the whole file, for a rewrite in place
     int fd_ = -1;        // where the bytes go: the target, the temporary file or memory
     std::vector<unsigned char> buffer_;
     int error_ = 0;
 };
 
-}  // namespace capture
+}  // namespace output

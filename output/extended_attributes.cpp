@@ -1,4 +1,4 @@
-#include "programs/ravik-capture/extended_attributes.h"
+#include "output/extended_attributes.h"
 
 #include <sys/xattr.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool copy_extended_attributes(int from, int to)
     return acl || ::fremovexattr(to, ACCESS_ACL) == 0 || errno == ENODATA || errno == ENOTSUP;
 }
 
-}  // namespace capture
+}  // namespace output

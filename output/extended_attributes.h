@@ -5,7 +5,7 @@
 // is the system's label for the new file, trusted.* is root's.
 #pragma once
 
-namespace capture {
+namespace output {
 
 // Gives the file open at to the access ACL and the user attributes of the
 // file open at from, and no access ACL where from has none (a folder's
@@ -13,4 +13,4 @@ namespace capture {
 // file systems or the user's rights do not allow it.
 bool copy_extended_attributes(int from, int to);
 
-}  // namespace capture
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "programs/ravik-capture/temporary_file.h"
+#include "output/temporary_file.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <climits>
 
-#include "programs/ravik-capture/output_error.h"
-#include "programs/ravik-capture/signals_held.h"
+#include "output/output_error.h"
+#include "output/signals_held.h"
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -119,4 +119,4 @@ void TemporaryFile::remove()
     signals_.reset();
 }
 
-}  // namespace capture
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "programs/ravik-capture/output_path.h"
+#include "output/output_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "programs/ravik-capture/output_error.h"
+#include "output/output_error.h"
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -56,4 +56,4 @@ OutputPath follow_links(const std::string& path, const std::string& shown)
     return OutputPath{folder.empty() ? std::string(".") : folder, name};
 }
 
-}  // namespace capture
+}  // namespace output

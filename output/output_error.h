@@ -1,11 +1,11 @@
-// What ravik-capture says when its file cannot be written.
+// What a program says when its output file cannot be written.
 #pragma once
 
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
-namespace capture {
+namespace output {
 
 // The message for the file shown that the system refused with errno value
 // error.
@@ -28,4 +28,4 @@ private:
     int error_ = 0;
 };
 
-}  // namespace capture
+}  // namespace output

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace capture {
+namespace output {
 
 // Characters are read in the locale's LC_CTYPE.
 std::string shell_quoted(std::string_view name);
 
-}  // namespace capture
+}  // namespace output

@@ -1,5 +1,5 @@
 // A file under a hidden name of its own beside the one it is to become,
-// so that the name shows a picture only once it is complete.  Until then
+// so that the name shows the new file only once it is complete.  Until then
 // it is removed when this goes, and before any signal ends the process (a
 // signal ignored at start stays ignored, as under nohup).  One at a time.
 #pragma once
@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "output/descriptor.h"
 #include "pc/presenter/fatal_signals.h"
-#include "programs/ravik-capture/descriptor.h"
 
-namespace capture {
+namespace output {
 
 class TemporaryFile {
 public:
@@ -40,4 +40,4 @@ private:
     std::optional<pc::FatalSignals> signals_;
 };
 
-}  // namespace capture
+}  // namespace output

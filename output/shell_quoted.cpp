@@ -1,10 +1,10 @@
-#include "programs/ravik-capture/shell_quoted.h"
+#include "output/shell_quoted.h"
 
 #include <cwchar>
 #include <cwctype>
 #include <vector>
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -145,4 +145,4 @@ std::string shell_quoted(std::string_view name)
     return out;
 }
 
-}  // namespace capture
+}  // namespace output

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace capture {
+namespace output {
 
 struct OutputPath {
     std::string folder;  // "." for a name without a folder
@@ -16,4 +16,4 @@ struct OutputPath {
 // cannot be read, a folder that cannot be searched.
 OutputPath follow_links(const std::string& path, const std::string& shown);
 
-}  // namespace capture
+}  // namespace output

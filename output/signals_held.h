@@ -5,7 +5,7 @@
 
 #include <signal.h>
 
-namespace capture {
+namespace output {
 
 class SignalsHeld {
 public:
@@ -23,4 +23,4 @@ private:
     sigset_t before_;
 };
 
-}  // namespace capture
+}  // namespace output

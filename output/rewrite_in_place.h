@@ -1,16 +1,16 @@
 // A file rewritten in place, for where it cannot be replaced by a new one
 // and must stay the same file: it has other names (hard links), it belongs
 // to another user, its folder may not be written, or it is mounted on its
-// own.  The picture is held in memory until it is complete, so that the
-// disk never holds it twice, and the rewrite goes in an order that keeps
+// own.  The new content is held in memory until it is complete, so that
+// the disk never holds it twice, and the rewrite goes in an order that keeps
 // the old bytes whole until the new ones are sure to fit:
 // 1. the signals that end the program are held until the end;
-// 2. the file's blocks for the whole picture are reserved, in the file
+// 2. the blocks for the whole new content are reserved, in the file
 //    itself and past its end, its size and bytes unchanged
 //    (fallocate with FALLOC_FL_KEEP_SIZE); a file system that cannot
 //    reserve has its free space looked at instead;
-// 3. the picture is written over the old bytes from the start, and the file
-//    cut to its size.
+// 3. the new content is written over the old bytes from the start, and
+//    the file cut to its size.
 // A full disk, a quota or a signal therefore leaves the old file whole;
 // once step 3 has begun, only the disk failing, SIGKILL, a writer that
 // takes the space a look found free, or a copy-on-write file system
@@ -20,12 +20,12 @@
 
 #include <string>
 
-#include "programs/ravik-capture/descriptor.h"
+#include "output/descriptor.h"
 
-namespace capture {
+namespace output {
 
-// An empty file in memory, for the picture.  Throws OutputError naming
-// shown.
+// An empty file in memory, for the new content.  Throws OutputError
+// naming shown.
 Descriptor memory_file(const std::string& shown);
 
 // A file in memory holding the bytes of the file open at from.  Throws
@@ -33,8 +33,8 @@ Descriptor memory_file(const std::string& shown);
 Descriptor copy_to_memory(int from, const std::string& shown);
 
 // Rewrites the file open for writing at target with the bytes of the file
-// open at picture, and closes it.  Throws OutputError naming shown; the
+// open at content, and closes it.  Throws OutputError naming shown; the
 // file then still holds its old bytes unless it says otherwise above.
-void rewrite_in_place(Descriptor target, int picture, const std::string& shown);
+void rewrite_in_place(Descriptor target, int content, const std::string& shown);
 
-}  // namespace capture
+}  // namespace output

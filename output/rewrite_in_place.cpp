@@ -1,4 +1,4 @@
-#include "programs/ravik-capture/rewrite_in_place.h"
+#include "output/rewrite_in_place.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <vector>
 
-#include "programs/ravik-capture/output_error.h"
-#include "programs/ravik-capture/signals_held.h"
+#include "output/output_error.h"
+#include "output/signals_held.h"
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -99,7 +99,7 @@ int reserve(int target, off_t size, off_t old_size)
 
 Descriptor memory_file(const std::string& shown)
 {
-    Descriptor memory(::memfd_create("ravik-capture", MFD_CLOEXEC));
+    Descriptor memory(::memfd_create("output", MFD_CLOEXEC));
     if (!memory.open()) {
         throw OutputError(shown, errno);
     }
@@ -115,15 +115,15 @@ Descriptor copy_to_memory(int from, const std::string& shown)
     return memory;
 }
 
-void rewrite_in_place(Descriptor target, int picture, const std::string& shown)
+void rewrite_in_place(Descriptor target, int content, const std::string& shown)
 {
     const off_t old_size = size_of(target.get(), shown);
-    const off_t size = size_of(picture, shown);
+    const off_t size = size_of(content, shown);
     const SignalsHeld held;
     if (const int error = reserve(target.get(), size, old_size); error != 0) {
         throw OutputError(shown, error);
     }
-    int error = copy_bytes(picture, target.get(), size);
+    int error = copy_bytes(content, target.get(), size);
     if (error == 0 && ::ftruncate(target.get(), size) != 0) {
         error = errno;
     }
@@ -135,4 +135,4 @@ void rewrite_in_place(Descriptor target, int picture, const std::string& shown)
     }
 }
 
-}  // namespace capture
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "programs/ravik-capture/output_file.h"
+#include "output/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,13 +7,12 @@
 #include <cerrno>
 #include <utility>
 
-#include "programs/ravik-capture/capture_options.h"
-#include "programs/ravik-capture/extended_attributes.h"
-#include "programs/ravik-capture/output_path.h"
-#include "programs/ravik-capture/rewrite_in_place.h"
-#include "programs/ravik-capture/shell_quoted.h"
+#include "output/extended_attributes.h"
+#include "output/output_path.h"
+#include "output/rewrite_in_place.h"
+#include "output/shell_quoted.h"
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -53,16 +52,17 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& path) : shown_(shell_quoted(path))
+OutputFile::OutputFile(const std::string& path, std::string_view what) : shown_(shell_quoted(path))
 {
     buffer_.reserve(BUFFER_BYTES);
     if (path == STANDARD_OUTPUT) {
         shown_ = "standard output";
-        // A picture's bytes on a terminal are no picture, only a screen of
-        // noise that may change the terminal's modes: refused, as gzip
-        // refuses to write compressed data there.
+        // A file's bytes on a terminal are no file, only a screen of noise
+        // that may change the terminal's modes: refused, as gzip refuses to
+        // write compressed data there.
         if (::isatty(STDOUT_FILENO)) {
-            throw OutputError("a picture is not written to a terminal: redirect standard output, or give -o FILE");
+            throw OutputError(std::string(what) +
+                              " is not written to a terminal: redirect standard output, or give -o FILE");
         }
         fd_ = STDOUT_FILENO;
         return;
@@ -186,7 +186,7 @@ void OutputFile::rename_over()
         return;
     }
     // The name is a mount point (EBUSY: a file mounted on its own) or the
-    // file system will not rename onto it (EXDEV): the picture is written
+    // file system will not rename onto it (EXDEV): the new content is written
     // into the file instead, from memory, so that the disk holding the
     // temporary file need not hold it twice.
     if ((error != EBUSY && error != EXDEV) || !target_.open()) {
@@ -201,4 +201,4 @@ void OutputFile::rename_over()
     rewrite_in_place(std::move(target_), memory_.get(), shown_);
 }
 
-}  // namespace capture
+}  // namespace output

@@ -5,11 +5,11 @@
 #include <clocale>
 #include <string>
 
-#include "programs/ravik-capture/shell_quoted.h"
+#include "output/shell_quoted.h"
 
 namespace {
 
-using capture::shell_quoted;
+using output::shell_quoted;
 
 // The locale of LC_CTYPE while this lives.
 class CharacterLocale {
@@ -75,15 +75,15 @@ TEST(ShellQuoted, NamesAreShownAsCoreutilsShowsThem)
         {"\xef\xbf\xbe", "''$'\\357\\277\\276'"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shell_quoted(c.name), c.shown) << testing::PrintToString(c.name);
+        EXPECT_EQ(output::shell_quoted(c.name), c.shown) << testing::PrintToString(c.name);
     }
 }
 
 TEST(ShellQuoted, InTheCLocaleEveryByteAboveAsciiIsShownInOctal)
 {
     const CharacterLocale c("C");
-    EXPECT_EQ(shell_quoted("電光.png"), "''$'\\351\\233\\273\\345\\205\\211''.png'");
-    EXPECT_EQ(shell_quoted("sign.png"), "sign.png");
+    EXPECT_EQ(output::shell_quoted("電光.png"), "''$'\\351\\233\\273\\345\\205\\211''.png'");
+    EXPECT_EQ(output::shell_quoted("sign.png"), "sign.png");
 }
 
 }  // namespace
