@@ -6,32 +6,19 @@
 #include <signal.h>
 #include <sys/syscall.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "tests/programs/ravik/process_state.h"
 #include "tests/support/built_programs.h"
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
-#include "tests/support/files.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The number of the system call the process waits in, or -1 while it runs.
-long waiting_in(pid_t pid)
-{
-    std::string call;
-    try {
-        call = ravik_test::read_file("/proc/" + std::to_string(pid) + "/syscall");
-    } catch (const std::runtime_error&) {
-        return -1;
-    }
-    return !call.empty() && std::isdigit(static_cast<unsigned char>(call[0])) != 0 ? std::stol(call) : -1;
-}
 
 TEST(HungTerminal, AFatalSignalEndsTheProgram)
 {
@@ -44,7 +31,7 @@ TEST(HungTerminal, AFatalSignalEndsTheProgram)
              .set = {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
              .unset = {"DISPLAY", "WAYLAND_DISPLAY", "LC_ALL"},
              .input = ravik_test::Terminal{}});
-        ASSERT_TRUE(ravik_test::eventually([&] { return waiting_in(sign.pid()) == SYS_write; }, 20s));
+        ASSERT_TRUE(ravik_test::eventually([&] { return ravik_test::waiting_in(sign.pid()) == SYS_write; }, 20s));
         sign.send(signal_number);
         const std::optional<ravik_test::Outcome> end = sign.wait_unread(10s);
         ASSERT_TRUE(end.has_value()) << "still running";

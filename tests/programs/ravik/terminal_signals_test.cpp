@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/programs/ravik/process_state.h"
 #include "tests/programs/ravik/sign_on_pane.h"
 #include "tests/support/tmux_pane.h"
 
@@ -28,6 +28,7 @@ using ravik_test::read_file;
 using ravik_test::showing_the_sign;
 using ravik_test::shows_leds;
 using ravik_test::sign_script;
+using ravik_test::state_of;
 using ravik_test::TmuxPane;
 namespace fs = std::filesystem;
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -48,20 +49,7 @@ bool stays_still(const TmuxPane& pane)
 // The first process the pane's shell started: the program, once it runs.
 pid_t child_of_the_shell(const TmuxPane& pane)
 {
-    const std::string shell = pane.format("pane_pid");
-    const std::string children = read_file("/proc/" + shell.substr(0, shell.size() - 1) + "/task/" +
-                                           shell.substr(0, shell.size() - 1) + "/children");
-    return static_cast<pid_t>(std::atoi(children.c_str()));
-}
-
-// The process's state letter in /proc: T while stopped.
-char state_of(pid_t pid)
-{
-    std::istringstream stat(read_file("/proc/" + std::to_string(pid) + "/stat"));
-    std::string skip;
-    char state = '?';
-    stat >> skip >> skip >> state;
-    return state;
+    return ravik_test::first_child_of(std::atoi(pane.format("pane_pid").c_str()));
 }
 
 // Every signal whose default action ends the process and that can be caught.
