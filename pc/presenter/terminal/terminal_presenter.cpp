@@ -253,9 +253,11 @@ private:
     }
 
     // However many signals came, one full redraw at the size there is now.
+    // A job stopped is not told of a resize (the terminal tells only the
+    // job in front): its size is read again when it is continued.
     void handle(const TerminalSession::Events& events)
     {
-        if (events.resized) {
+        if (events.resized || events.continued) {
             fit_to_terminal();
         }
         if (events.continued) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,6 +142,32 @@ TEST_F(JobControl, CtrlZThenFg)
     pane_->press("C-z");
     ASSERT_TRUE(eventually([&] { return back_at_the_shell(*pane_); })) << pane_->tmux("capture-pane -p");
     end_in_the_foreground();
+}
+
+// The terminal tells of a resize only the job in front: one made while the
+// program was stopped is found when it is continued.  At 170 x 30 every LED
+// is a dot, 16 rows of 80.
+TEST_F(JobControl, AResizeWhileStoppedIsDrawnAtFg)
+{
+    pane_->press("C-z");
+    ASSERT_TRUE(eventually([&] { return back_at_the_shell(*pane_); }));
+    pane_->tmux("resize-window -x 170 -y 30");
+    pane_->type_line("fg");
+    const auto rows_of_dots = [&] {
+        std::istringstream lines(pane_->tmux("capture-pane -p"));
+        int rows = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t dots = 0;
+            for (std::size_t at = line.find("\u25CF"); at != std::string::npos; at = line.find("\u25CF", at + 1)) {
+                ++dots;
+            }
+            rows += dots == 80 ? 1 : 0;
+        }
+        return rows;
+    };
+    EXPECT_TRUE(eventually([&] { return rows_of_dots() == 16; })) << pane_->tmux("capture-pane -p");
+    pane_->press("x");
+    EXPECT_TRUE(eventually([&] { return back_at_the_shell(*pane_); }));
 }
 
 TEST_F(JobControl, CtrlZThenBgDrawsNothingUntilFg)
