@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,13 @@ std::unique_ptr<pc::Presenter> attach_presenter([[maybe_unused]] std::string& wh
     }
 #endif
     if (isatty(STDOUT_FILENO)) {
-        return pc::make_terminal_presenter();
+        try {
+            return pc::make_terminal_presenter();
+        } catch (const pc::TerminalCannotDraw& unfit) {
+            throw std::runtime_error(std::string(unfit.what()) +
+                                     " to draw the sign: run ravik in another terminal, or make an animation with "
+                                     "ravik-capture -o sign.gif TEXT");
+        }
     }
     if (isatty(STDIN_FILENO)) {
         return pc::make_terminal_keyboard_presenter();

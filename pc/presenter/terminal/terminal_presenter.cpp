@@ -24,7 +24,7 @@
 #include "pc/presenter/terminal/key_decoder.h"
 #include "pc/presenter/terminal/screen_encoder.h"
 #include "pc/presenter/terminal/terminal_session.h"
-#include "pc/presenter/terminal/terminfo_colors.h"
+#include "pc/presenter/terminal/terminfo_entry.h"
 #include "pc/text/cp932.h"
 
 namespace pc {
@@ -202,12 +202,23 @@ void take_typed(TerminalSession& session, Keyboard& keyboard, bool just_polled, 
     keyboard.hand_over(keys);
 }
 
+// What terminfo says of the terminal on fd, which must be able to put the
+// cursor on any cell: the picture is drawn by cells.
+terminal::TerminfoEntry drawable_terminfo(int fd)
+{
+    const terminal::TerminfoEntry entry = terminal::read_terminfo(fd);
+    if (!entry.moves_cursor) {
+        const char* type = std::getenv("TERM");
+        throw TerminalCannotDraw("TERM=" + std::string(type != nullptr ? type : "") + " cannot move the cursor");
+    }
+    return entry;
+}
+
 class TerminalPresenter final : public Presenter {
 public:
     TerminalPresenter()
         : session_(STDOUT_FILENO, keys_.fd()), keyboard_(session_, keys_.fd()),
-          reducer_(terminal::detect_color_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
-                                                terminal::terminfo_colors(STDOUT_FILENO))),
+          reducer_(terminal::detect_color_depth(std::getenv("COLORTERM"), std::getenv("TERM"), terminfo_.colors)),
           encoder_(reducer_)
     {
         fit_to_terminal();
@@ -275,6 +286,9 @@ private:
         session_.write(output_);
     }
 
+    // Read first, so that a terminal that cannot show the picture is told
+    // so before anything is written to it.
+    terminal::TerminfoEntry terminfo_ = drawable_terminfo(STDOUT_FILENO);
     KeyTerminal keys_;
     TerminalSession session_;
     Keyboard keyboard_;

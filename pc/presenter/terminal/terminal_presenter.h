@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 
 #include "pc/presenter/presenter.h"
 
@@ -10,7 +11,15 @@ namespace pc {
 // Keys come from the controlling terminal in raw mode, through standard
 // input when it is that terminal; without one, none come.
 
-// Standard output is a terminal: the picture in it.
+// The terminal on standard output cannot move its cursor (TERM=dumb, or
+// terminfo says so), and the picture is made of cells put in place.
+class TerminalCannotDraw : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Standard output is a terminal: the picture in it.  Throws
+// TerminalCannotDraw before anything is written there.
 std::unique_ptr<Presenter> make_terminal_presenter();
 
 // Standard output goes elsewhere but standard input is a terminal: nothing
