@@ -86,23 +86,24 @@ public:
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
     // Takes what the terminal has sent once poll found it readable (raw
-    // mode with VMIN 1: a read returns what is there), and lets an Esc
-    // whose time is up become a key; true if that made a key where none
-    // waited.
-    bool read_typed(bool readable)
+    // mode with VMIN 0: a read returns what is there, or nothing when
+    // another reader took it first), and lets an Esc whose time is up
+    // become a key; true if that made a key where none waited.
+    bool read_typed(bool readable, bool hung_up)
     {
         // A read in the background would stop the process with SIGTTIN.
         if (fd_ < 0 || !session_.holds_terminal()) {
             return false;
         }
+        at_end_ = at_end_ || hung_up;
         const bool had_keys = !decoder_.empty();
         if (readable && !at_end_) {
             std::array<char, 256> buffer{};
             const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
             if (n > 0) {
                 decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), input_now());
-            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                at_end_ = true;  // hung up
+            } else if (n < 0 && errno == EIO) {
+                at_end_ = true;
             }
         }
         decoder_.advance(input_now());
@@ -132,6 +133,7 @@ private:
 struct Readable {
     bool events = false;
     bool keys = false;
+    bool keys_hung_up = false;
 };
 
 Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, long long timeout_ns)
@@ -144,15 +146,16 @@ Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, lo
         return {};
     }
     constexpr short READABLE = POLLIN | POLLHUP | POLLERR;
-    return {(fds[0].revents & READABLE) != 0, (fds[1].revents & READABLE) != 0};
+    constexpr short HUNG_UP = POLLHUP | POLLERR | POLLNVAL;
+    return {(fds[0].revents & READABLE) != 0, (fds[1].revents & POLLIN) != 0, (fds[1].revents & HUNG_UP) != 0};
 }
 
 // What signals told the session, looked for when ppoll found the pipe
-// readable, and always in the background: a job there learns that it is
-// in front again only by looking.
+// readable, and whenever the session has something to look at: a job in
+// the background learns that it is in front again only by looking.
 TerminalSession::Events signal_events(TerminalSession& session, const Readable& readable)
 {
-    return readable.events || !session.holds_terminal() ? session.take_events() : TerminalSession::Events{};
+    return readable.events || session.look_every() ? session.take_events() : TerminalSession::Events{};
 }
 
 // Blocks until deadline, a new key, or news from a signal, which
@@ -173,8 +176,8 @@ bool wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
         if (const auto esc_deadline = keyboard.deadline()) {
             timeout = std::max(Clock::duration::zero(), std::min(timeout, *esc_deadline - input_now()));
         }
-        if (!session.holds_terminal()) {
-            timeout = std::min<Clock::duration>(timeout, terminal::FOREGROUND_CHECK);
+        if (const auto look_every = session.look_every()) {
+            timeout = std::min<Clock::duration>(timeout, *look_every);
         }
         const Readable readable = poll_input(session, keyboard, timeout.count());
         const TerminalSession::Events events = signal_events(session, readable);
@@ -182,7 +185,8 @@ bool wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
             on_events(events);
             return true;
         }
-        if ((readable.keys || keyboard.deadline()) && keyboard.read_typed(readable.keys)) {
+        if ((readable.keys || readable.keys_hung_up || keyboard.deadline()) &&
+            keyboard.read_typed(readable.keys, readable.keys_hung_up)) {
             return true;
         }
     }
@@ -197,7 +201,7 @@ void take_typed(TerminalSession& session, Keyboard& keyboard, bool just_polled, 
     if (!just_polled) {
         const Readable readable = poll_input(session, keyboard, 0);
         on_events(signal_events(session, readable));
-        keyboard.read_typed(readable.keys);
+        keyboard.read_typed(readable.keys, readable.keys_hung_up);
     }
     keyboard.hand_over(keys);
 }

@@ -14,6 +14,12 @@
 // while this process is in front (behind, they are the shell's), and the
 // screen whenever it shows what this process put there.
 //
+// The modes are changed by one program at a time (modes_lock.h): another one
+// that reads keys from the same terminal (ravik A | ravik B) reads them in
+// the holder's raw mode meanwhile, and takes the modes when the holder has
+// put them back, looking every MODES_CHECK.  The raw mode's reads never
+// block (VMIN 0), since of two readers woken by one key only one gets it.
+//
 // A signal handler may call only async-signal-safe functions, so the bytes
 // that restore the screen are built before any handler is installed, and a
 // handler just write(2)s them, tcsetattr(3)s the saved modes back and
@@ -21,10 +27,10 @@
 // (or stops) of that signal, as the shell expects.  The bytes go out
 // without blocking, for a short while at most, since a terminal that has
 // stopped reading must not keep the process alive.  SIGWINCH and SIGCONT
-// only tell the presenter, through a self-pipe its poll(2) watches; after SIGCONT
-// in the foreground the handler puts raw mode and the alternate screen back
-// at once.  A job continued in the background leaves the terminal to the
-// shell: it neither draws nor reads keys until it is in front again.
+// only tell the presenter, through a self-pipe its poll(2) watches; after
+// SIGCONT the terminal is taken again by take_events, in the foreground.
+// A job continued in the background leaves the terminal to the shell: it
+// neither draws nor reads keys until it is in front again.
 #pragma once
 
 #include <chrono>
@@ -36,6 +42,9 @@
 namespace pc::terminal {
 
 inline constexpr std::chrono::milliseconds FOREGROUND_CHECK{100};
+// Keys typed while no program holds the modes are echoed in the modes
+// put back: the wait for the lock is kept short.
+inline constexpr std::chrono::milliseconds MODES_CHECK{20};
 
 class TerminalSession {
 public:
@@ -51,18 +60,19 @@ public:
     // Gives the terminals back; harmless when they are back already.
     void restore();
 
-    // Readable when a signal has news; take_events drains it.  A job in the
-    // background is told of nothing when the shell brings it to the front
-    // again: take_events must be called every FOREGROUND_CHECK then.
+    // Readable when a signal has news; take_events drains it.  Something
+    // else changes unannounced while the session waits: whether this job
+    // is in front, or whether the modes lock is free.  take_events must
+    // then be called every look_every().
     int event_fd() const;
+    std::optional<std::chrono::milliseconds> look_every() const;
     struct Events {
         bool resized = false;
         bool continued = false;
     };
     Events take_events();
 
-    // The terminals are in this session's modes: this job is in the
-    // foreground and may draw and read keys.
+    // This job is in the foreground and may draw and read keys.
     bool holds_terminal() const;
 
     // Writes all of bytes to the screen, across short writes and signals;
