@@ -29,10 +29,10 @@ namespace {
 
 // The monitor: a window on a desktop, else the terminal standard output
 // is, else none.  Where standard output or input is a terminal, keys come
-// from the controlling terminal, or from nowhere without one (a kiosk runs
-// until a signal); else from standard input, as DOS reads a redirected one,
-// and its end is a key too.  Why there is no window, where one was asked
-// for, goes to why_no_window.
+// from the controlling terminal, or without one from the terminal drawn on
+// (pc/presenter/terminal/key_terminal.h); else from standard input, as DOS
+// reads a redirected one, and its end is a key too.  Why there is no
+// window, where one was asked for, goes to why_no_window.
 std::unique_ptr<pc::Presenter> attach_presenter([[maybe_unused]] std::string& why_no_window)
 {
 #ifdef RAVIK_WINDOW

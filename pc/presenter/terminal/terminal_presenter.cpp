@@ -22,6 +22,7 @@
 #include "pc/presenter/terminal/cell_picture.h"
 #include "pc/presenter/terminal/color.h"
 #include "pc/presenter/terminal/key_decoder.h"
+#include "pc/presenter/terminal/key_terminal.h"
 #include "pc/presenter/terminal/screen_encoder.h"
 #include "pc/presenter/terminal/terminal_session.h"
 #include "pc/presenter/terminal/terminfo_entry.h"
@@ -31,79 +32,48 @@ namespace pc {
 
 namespace {
 
+using terminal::KeyTerminal;
 using terminal::TerminalSession;
 
 // The decoder's Esc timeout runs on real time whatever clock the PC uses.
 Clock::duration input_now() { return std::chrono::steady_clock::now().time_since_epoch(); }
 
-// The terminal keys come from: standard input when it is the controlling
-// terminal, else the controlling terminal opened anew, as less and top read
-// theirs; none for a process without one (started by setsid, or by init for
-// a kiosk), which then runs until a signal.  Standard input is then not
-// read: its bytes are what was given to the program, not keys typed at it.
-class KeyTerminal {
-public:
-    KeyTerminal()
-    {
-        // tcgetpgrp answers only on the controlling terminal.
-        if (::tcgetpgrp(STDIN_FILENO) != -1) {
-            fd_ = STDIN_FILENO;
-            return;
-        }
-        fd_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        owned_ = fd_ >= 0;
-    }
-    ~KeyTerminal()
-    {
-        if (owned_) {
-            ::close(fd_);
-        }
-    }
-    KeyTerminal(const KeyTerminal&) = delete;
-    KeyTerminal& operator=(const KeyTerminal&) = delete;
-
-    // -1 when there is none.
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-    bool owned_ = false;
-};
-
 // Keys from the terminal through the decoder.
 class Keyboard {
 public:
-    Keyboard(const TerminalSession& session, int fd)
+    Keyboard(TerminalSession& session, int fd)
         : session_(session), fd_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
     {
     }
 
     // What poll should watch for keys; -1 (which poll skips) when there is
-    // nothing to read: no terminal, one that hung up (it would be readable
-    // for ever), or one that another job reads.
-    int poll_fd() const { return fd_ >= 0 && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
+    // nothing to read: no terminal, or one that another job reads.
+    int poll_fd() const { return fd_ >= 0 && session_.holds_terminal() ? fd_ : -1; }
 
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
     // Takes what the terminal has sent once poll found it readable (raw
     // mode with VMIN 0: a read returns what is there, or nothing when
     // another reader took it first), and lets an Esc whose time is up
-    // become a key; true if that made a key where none waited.
+    // become a key; true if that made a key where none waited.  A terminal
+    // that hung up ends the run.
     bool read_typed(bool readable, bool hung_up)
     {
         // A read in the background would stop the process with SIGTTIN.
         if (fd_ < 0 || !session_.holds_terminal()) {
             return false;
         }
-        at_end_ = at_end_ || hung_up;
+        if (hung_up) {
+            session_.lose(terminal::HUNG_UP);
+        }
         const bool had_keys = !decoder_.empty();
-        if (readable && !at_end_) {
+        if (readable) {
             std::array<char, 256> buffer{};
             const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
             if (n > 0) {
                 decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), input_now());
             } else if (n < 0 && errno == EIO) {
-                at_end_ = true;
+                session_.lose(terminal::HUNG_UP);
             }
         }
         decoder_.advance(input_now());
@@ -121,9 +91,8 @@ public:
     }
 
 private:
-    const TerminalSession& session_;
+    TerminalSession& session_;
     int fd_ = -1;
-    bool at_end_ = false;
     terminal::KeyDecoder decoder_;
 };
 
@@ -293,7 +262,7 @@ private:
     // Read first, so that a terminal that cannot show the picture is told
     // so before anything is written to it.
     terminal::TerminfoEntry terminfo_ = drawable_terminfo(STDOUT_FILENO);
-    KeyTerminal keys_;
+    KeyTerminal keys_{STDOUT_FILENO};
     TerminalSession session_;
     Keyboard keyboard_;
     terminal::ColorReducer reducer_;
@@ -340,7 +309,7 @@ std::unique_ptr<Presenter> make_terminal_presenter() { return std::make_unique<T
 
 std::unique_ptr<Presenter> make_terminal_keyboard_presenter()
 {
-    auto keys = std::make_unique<KeyTerminal>();
+    auto keys = std::make_unique<KeyTerminal>(-1);
     if (keys->fd() < 0) {
         return std::make_unique<HeadlessPresenter>();
     }

@@ -10,8 +10,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "pc/presenter/terminal/modes_lock.h"
+#include "pc/presenter/terminal/terminal_device.h"
 
 namespace pc::terminal {
 
@@ -34,6 +36,13 @@ constexpr long RESTORE_PATIENCE_MS = 500;
 constexpr char EVENT_RESIZED = 'W';
 constexpr char EVENT_CONTINUED = 'C';
 
+// Why a terminal that is not the controlling one is left to another
+// program; at the start, the likely reason: setsid returns at once unless
+// told to wait.
+constexpr const char* ANOTHER_IN_FRONT_AT_START =
+    "another program is in front on the terminal and reads its keys (setsid -w would wait in front)";
+constexpr const char* ANOTHER_IN_FRONT = "another program came in front on the terminal and reads its keys";
+
 // All a handler needs, set up before the handlers go in.  The byte strings
 // are fixed arrays so that no handler touches the allocator.
 struct SignalShared {
@@ -55,6 +64,11 @@ struct SignalShared {
     // it do.  A SIGSTOP from outside hands the terminal to the shell as it
     // is, so this may outlast taken.
     volatile sig_atomic_t screen_shown = 0;
+    // keys_fd is the controlling terminal, where tcgetpgrp tells who is in
+    // front; else the foreground watch does, and others_in_front is what it
+    // found.
+    volatile sig_atomic_t keys_controlling = 0;
+    volatile sig_atomic_t others_in_front = 0;
     int screen_fd = -1;
     int keys_fd = -1;
     int lock_fd = -1;
@@ -75,7 +89,7 @@ SignalShared shared;
 
 // Async-signal-safe, as all below up to the handlers: write(2), fcntl(2),
 // poll(2), clock_gettime(2), sigprocmask(2), tcgetattr(3), tcsetattr(3),
-// tcgetpgrp(3).
+// tcgetpgrp(3), cfgetispeed(3), cfgetospeed(3).
 void write_all(int fd, const char* bytes, std::size_t length)
 {
     while (length > 0) {
@@ -155,7 +169,15 @@ bool in_front_of(int fd, bool drawn_on_only)
     return group == ::getpgrp() || (drawn_on_only && group == -1 && errno == ENOTTY);
 }
 
-bool in_front() { return in_front_of(shared.keys_fd, false) && in_front_of(shared.screen_fd, true); }
+bool keys_in_front()
+{
+    if (shared.keys_fd < 0) {
+        return true;
+    }
+    return shared.keys_controlling != 0 ? in_front_of(shared.keys_fd, false) : shared.others_in_front == 0;
+}
+
+bool in_front() { return keys_in_front() && in_front_of(shared.screen_fd, true); }
 
 // Keys byte by byte, no echo, no line editing, no flow control, CR as it
 // is; Ctrl+C and Ctrl+\ as bytes, Ctrl+Z still suspending.  A read returns
@@ -172,12 +194,32 @@ termios raw_modes(termios found)
     return found;
 }
 
+bool same_modes(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && ::cfgetispeed(&a) == ::cfgetispeed(&b) &&
+           ::cfgetospeed(&a) == ::cfgetospeed(&b);
+}
+
+// Whether the saved modes may go back.  On the controlling terminal only
+// in front: behind, the modes are the shell's, set by the shell.  On
+// another, while nobody else is in front, or still when the program now
+// in front has left our raw mode as it was (a shell that sets no modes of
+// its own).
+bool may_put_modes_back()
+{
+    if (shared.keys_controlling != 0) {
+        return in_front_of(shared.keys_fd, false);
+    }
+    termios now{};
+    return shared.others_in_front == 0 || (::tcgetattr(shared.keys_fd, &now) == 0 && same_modes(now, shared.raw));
+}
+
 void give_back_modes(int when)
 {
     if (shared.modes_set != 0) {
         shared.modes_set = 0;
-        // In the background the modes are the shell's, set by the shell.
-        if (in_front()) {
+        if (may_put_modes_back()) {
             ::tcsetattr(shared.keys_fd, when, &shared.saved);
         }
     }
@@ -370,6 +412,18 @@ TerminalSession::TerminalSession(int screen_fd, int keys_fd)
     if (keys_fd >= 0 && ::tcgetattr(keys_fd, &found) != 0) {
         throw std::runtime_error("not a terminal");
     }
+    const bool keys_controlling = keys_fd >= 0 && ::tcgetpgrp(keys_fd) != -1;
+    // Without a controlling terminal: the one keys come from, or the one
+    // drawn on when it cannot be read.
+    const int watched = keys_fd >= 0 ? (keys_controlling ? -1 : keys_fd) : screen_fd;
+    if (watched >= 0) {
+        if (const std::optional<dev_t> terminal = terminal_device(watched)) {
+            watch_.emplace(*terminal);
+            if (!watch_->ours()) {
+                throw TerminalLost(ANOTHER_IN_FRONT_AT_START);
+            }
+        }
+    }
     int pipe_fds[2] = {-1, -1};
     if (::pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw std::runtime_error("no pipe for signals");
@@ -378,6 +432,7 @@ TerminalSession::TerminalSession(int screen_fd, int keys_fd)
     shared.screen_fd = screen_fd;
     shared.keys_fd = keys_fd;
     shared.lock_fd = keys_fd >= 0 ? modes_lock_fd(keys_fd) : -1;
+    shared.keys_controlling = keys_controlling ? 1 : 0;
     shared.pipe_read = pipe_fds[0];
     shared.pipe_write = pipe_fds[1];
     shared.enter_length = copy_into(shared.enter, ENTER_SCREEN);
@@ -390,6 +445,7 @@ TerminalSession::TerminalSession(int screen_fd, int keys_fd)
 
     active_ = true;
     shared.active = 1;
+    next_watch_ = std::chrono::steady_clock::now() + FOREGROUND_CHECK;
     // A job started in the background takes the terminals once it is in
     // front (take_events).
     if (in_front()) {
@@ -401,13 +457,25 @@ TerminalSession::~TerminalSession() { restore(); }
 
 void TerminalSession::restore()
 {
+    // Keys typed at the sign are the sign's: none leak to the shell.
+    end(TCSAFLUSH);
+}
+
+void TerminalSession::lose(const std::string& why)
+{
+    // The keys typed meanwhile are another program's, or nobody's.
+    end(TCSANOW);
+    throw TerminalLost(why);
+}
+
+void TerminalSession::end(int when)
+{
     if (!active_) {
         return;
     }
     active_ = false;
     shared.active = 0;
-    // Keys typed at the sign are the sign's: none leak to the shell.
-    give_back_terminal(TCSAFLUSH, Delivery::full);
+    give_back_terminal(when, Delivery::full);
 
     fatal_signals_.reset();
     ::sigaction(SIGTSTP, &shared.previous_tstp, nullptr);
@@ -431,6 +499,9 @@ std::optional<std::chrono::milliseconds> TerminalSession::look_every() const
     if (shared.keys_fd >= 0 && shared.modes_set == 0) {
         return MODES_CHECK;
     }
+    if (watch_) {
+        return FOREGROUND_CHECK;
+    }
     return std::nullopt;
 }
 
@@ -449,6 +520,13 @@ TerminalSession::Events TerminalSession::take_events()
         for (ssize_t i = 0; i < n; ++i) {
             events.resized = events.resized || buffer[static_cast<std::size_t>(i)] == EVENT_RESIZED;
             events.continued = events.continued || buffer[static_cast<std::size_t>(i)] == EVENT_CONTINUED;
+        }
+    }
+    if (watch_ && std::chrono::steady_clock::now() >= next_watch_) {
+        next_watch_ = std::chrono::steady_clock::now() + FOREGROUND_CHECK;
+        if (!watch_->ours()) {
+            shared.others_in_front = 1;
+            lose(ANOTHER_IN_FRONT);
         }
     }
     if (events.continued && shared.taken != 0) {
@@ -473,7 +551,7 @@ TerminalSession::Events TerminalSession::take_events()
 
 bool TerminalSession::holds_terminal() const { return active_ && shared.taken != 0 && shared.continued == 0; }
 
-void TerminalSession::write(std::string_view bytes) const
+void TerminalSession::write(std::string_view bytes)
 {
     if (shared.screen_fd < 0) {
         return;
@@ -488,7 +566,8 @@ void TerminalSession::write(std::string_view bytes) const
             pollfd p{shared.screen_fd, POLLOUT, 0};
             ::poll(&p, 1, -1);
         } else if (n < 0 && errno != EINTR) {
-            return;
+            lose(errno == EIO ? std::string(HUNG_UP)
+                              : "cannot draw on the terminal: " + std::string(std::strerror(errno)));
         }
     }
 }
