@@ -50,6 +50,29 @@ inline long waiting_in(pid_t pid)
 // more, or for its reply.
 bool a_thread_polls_without_limit();
 
+// The number after label (as "rchar:") in a /proc file of pid, -1 when
+// the file or the line is not there (the process has gone).
+inline long long proc_count(pid_t pid, const std::string& file, const std::string& label)
+{
+    std::string text;
+    try {
+        text = read_file("/proc/" + std::to_string(pid) + "/" + file);
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
+    const std::size_t at = text.find("\n" + label);
+    const std::size_t start = text.rfind(label, 0) == 0 ? 0 : at == std::string::npos ? at : at + 1;
+    return start == std::string::npos ? -1 : std::atoll(text.c_str() + start + label.size());
+}
+
+// The bytes the process has read from files and terminals.
+inline long long bytes_read_by(pid_t pid) { return proc_count(pid, "io", "rchar:"); }
+
+// How often the process has given up the processor to wait (in a sleep, a
+// poll, a read): a program that pauses after every step does so at least
+// once a step.
+inline long long waits_of(pid_t pid) { return proc_count(pid, "status", "voluntary_ctxt_switches:"); }
+
 // The first process that pid started, or 0.
 inline pid_t first_child_of(pid_t pid)
 {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/process_state.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -182,8 +183,14 @@ TEST_F(TerminalBinary, ASecondCtrlCEndsAtOnce)
 {
     Tmux pane(run_line("/w-1") + "\necho $? > status\n");
     ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
+    // The program, a child of the script that the pane's shell runs.
+    const pid_t sign =
+        ravik_test::first_child_of(ravik_test::first_child_of(std::atoi(pane.format("pane_pid").c_str())));
+    ASSERT_GT(sign, 0);
+    const long long read_before = ravik_test::bytes_read_by(sign);
     pane.tmux("send-keys C-c");
-    std::this_thread::sleep_for(500ms);
+    // It takes the key from the terminal, and goes on pausing.
+    ASSERT_TRUE(eventually([&] { return ravik_test::bytes_read_by(sign) > read_before; }));
     EXPECT_FALSE(pane.has("status"));
     EXPECT_EQ(pane.format("alternate_on"), "1\n");
 
@@ -205,7 +212,8 @@ TEST_F(TerminalBinary, TerminationBySignalRestoresTheTerminal)
               "pid=$!\n"
               "i=0\n"
               "while [ \"$(stty -a)\" = \"$(cat before)\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
-              "sleep 0.2\n"
+              // Until it catches SIGTERM (bit 14 of the caught signals).
+              "until [ $(( 0x$(awk '/^SigCgt/ {print $2}' /proc/$pid/status) >> 14 & 1 )) = 1 ]; do sleep 0.02; done\n"
               "kill -TERM $pid\n"
               "wait $pid\n"
               "echo $? > killed\n"

@@ -39,12 +39,14 @@ protected:
     TerminalSignals() : BuiltProgramTest({"tmux", "bash"}) {}
 };
 
-// Nothing changes on the pane for a while.
-bool stays_still(const TmuxPane& pane)
+// Nothing changes on the pane while the program takes ten steps or more
+// (at least a wait each): it could have drawn, and did not.
+bool stays_still(const TmuxPane& pane, pid_t program)
 {
+    constexpr long long STEPS = 10;
     const std::string first = pane.capture();
-    std::this_thread::sleep_for(700ms);
-    return pane.capture() == first;
+    const long long waits = ravik_test::waits_of(program);
+    return eventually([&] { return ravik_test::waits_of(program) >= waits + STEPS; }) && pane.capture() == first;
 }
 
 // The first process the pane's shell started: the program, once it runs.
@@ -177,12 +179,12 @@ TEST_F(JobControl, CtrlZThenBgDrawsNothingUntilFg)
     pane_->type_line("bg; jobs -p > job");
     ASSERT_TRUE(eventually([&] { return pane_->written("job"); }));
     const pid_t job = std::atoi(read_file(pane_->file("job")).c_str());
-    EXPECT_TRUE(stays_still(*pane_)) << pane_->tmux("capture-pane -p");
+    EXPECT_TRUE(stays_still(*pane_, job)) << pane_->tmux("capture-pane -p");
     EXPECT_TRUE(back_at_the_shell(*pane_));
     EXPECT_FALSE(shows_leds(*pane_));
     // Running on, not stopped by reading the keys typed at the shell.
     pane_->type_line("true");
-    EXPECT_TRUE(stays_still(*pane_));
+    EXPECT_TRUE(stays_still(*pane_, job));
     EXPECT_NE(state_of(job), 'T');
     end_in_the_foreground();
 }
@@ -198,7 +200,7 @@ TEST_F(JobControl, StopAndContinueFromOutside)
     ASSERT_TRUE(eventually([&] { return pane_->tmux("capture-pane -p").find("Stopped") != std::string::npos; }));
     ::kill(sign, SIGCONT);
     EXPECT_TRUE(eventually([&] { return state_of(sign) != 'T'; }));
-    EXPECT_TRUE(stays_still(*pane_)) << pane_->tmux("capture-pane -p");
+    EXPECT_TRUE(stays_still(*pane_, sign)) << pane_->tmux("capture-pane -p");
     end_in_the_foreground();
 }
 
