@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "output/output_file.h"
 #include "pc/text/cp932.h"
 #include "programs/ravik-bootdisk/boot_disk.h"
 #include "programs/ravik-bootdisk/bootdisk_options.h"
 #include "programs/ravik-bootdisk/start_file.h"
-#include "programs/ravik-capture/output_file.h"
 #include "ravik_version.h"
 
 namespace {
@@ -40,7 +40,7 @@ int usage_error(std::string_view message)
 int print(const char* text)
 {
     if (std::fputs(text, stdout) == EOF || std::fflush(stdout) != 0) {
-        return fail(capture::cannot_write("standard output", errno));
+        return fail(output::cannot_write("standard output", errno));
     }
     return EXIT_SUCCESS;
 }
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
             arguments.push_back(pc::text::argument_to_cp932(argument));
         }
         const std::string image = bootdisk::boot_disk_image(arguments);
-        capture::OutputFile file(options.output);
+        output::OutputFile file(options.output, "a disk image");
         if (!file.write(image.data(), image.size())) {
             throw file.write_error();
         }

@@ -21,6 +21,17 @@ constexpr long STEPS_PER_GLYPH = 16;
 // repeats with each pass.
 constexpr long STEPS_TO_FILL_PANEL = 79;
 
+// The panel's 80 x 16 LEDs are cells of 8 x 8 pixels across the screen's
+// full width, on scanlines 160 to 287.  A lit dot leaves its cell's last
+// scanline and pixel column dark, so the panel is its cells, not the
+// pixels that are lit: 640 x 128, even sides that every video encoder
+// takes.
+constexpr int LED_CELL_PIXELS = 8;
+constexpr int PANEL_COLUMNS = 80;
+constexpr int PANEL_ROWS = 16;
+constexpr int PANEL_TOP_SCANLINE = 160;
+constexpr Area PANEL_CELLS{0, PANEL_TOP_SCANLINE, PANEL_COLUMNS* LED_CELL_PIXELS, PANEL_ROWS* LED_CELL_PIXELS};
+
 // Which steps become pictures, and what each frame stands for.
 struct Plan {
     long start = 0;
@@ -72,10 +83,10 @@ Plan plan(const Options& o, const recorder::Step& first, bool animation)
     return p;
 }
 
-Area crop(const Options& o, const Survey& survey, const pc::Frame& frame, bool animation)
+Area crop(const Options& o, const pc::Frame& frame, bool animation)
 {
     const Crop c = o.crop.value_or(animation ? Crop::panel : Crop::screen);
-    const Area area = c == Crop::panel ? survey.lit_area() : Area{0, 0, frame.width, frame.height};
+    const Area area = c == Crop::panel ? PANEL_CELLS : Area{0, 0, frame.width, frame.height};
     const long width = static_cast<long>(area.width) * o.scale;
     const long height = static_cast<long>(area.height) * o.scale;
     if (width > LONGEST_SIDE || height > LONGEST_SIDE) {
@@ -87,7 +98,7 @@ Area crop(const Options& o, const Survey& survey, const pc::Frame& frame, bool a
     return area;
 }
 
-void capture_still(const Options& o, recorder::SignRecorder& sign, OutputFile& file)
+void capture_still(const Options& o, recorder::SignRecorder& sign, output::OutputFile& file)
 {
     Plan p;
     Survey survey;
@@ -105,7 +116,7 @@ void capture_still(const Options& o, recorder::SignRecorder& sign, OutputFile& f
         }
         const pc::Frame& frame = step.frame();
         survey.add(frame);
-        picture.take(frame, crop(o, survey, frame, false), survey.palette());
+        picture.take(frame, crop(o, frame, false), survey.palette());
         taken = true;
         return false;
     });
@@ -116,11 +127,11 @@ void capture_still(const Options& o, recorder::SignRecorder& sign, OutputFile& f
     file.commit();
 }
 
-void capture_animation(const Options& o, recorder::SignRecorder& sign, OutputFile& file)
+void capture_animation(const Options& o, recorder::SignRecorder& sign, output::OutputFile& file)
 {
-    // The file's header needs the area and the palette, which only the last
-    // picture completes: a first run of the sign surveys the pictures, a
-    // second one, identical, writes them.
+    // The file's header needs the palette, which only the last picture
+    // completes: a first run of the sign surveys the pictures, a second one,
+    // identical, writes them.
     Plan p;
     Survey survey;
     std::optional<ProgressBar> progress;
@@ -158,7 +169,7 @@ void capture_animation(const Options& o, recorder::SignRecorder& sign, OutputFil
         }
         const pc::Frame& frame = step.frame();
         if (!area) {
-            area = crop(o, survey, frame, true);
+            area = crop(o, frame, true);
             if (o.format == Format::gif) {
                 gif.emplace(file, area->width, area->height, palette, o.scale);
             } else {
@@ -184,7 +195,7 @@ void capture_animation(const Options& o, recorder::SignRecorder& sign, OutputFil
 
 }  // namespace
 
-void run_capture(const Options& options, recorder::SignRecorder& sign, OutputFile& file)
+void run_capture(const Options& options, recorder::SignRecorder& sign, output::OutputFile& file)
 {
     if (options.format == Format::png) {
         capture_still(options, sign, file);

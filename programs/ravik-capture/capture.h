@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
+#include "output/output_file.h"
 #include "programs/ravik-capture/capture_options.h"
-#include "programs/ravik-capture/output_file.h"
 #include "recorder/sign_recorder.h"
 
 namespace capture {
@@ -19,6 +19,6 @@ public:
 
 // Throws CaptureError, OutputError or std::bad_alloc; the file is
 // committed on success.
-void run_capture(const Options& options, recorder::SignRecorder& sign, OutputFile& file);
+void run_capture(const Options& options, recorder::SignRecorder& sign, output::OutputFile& file);
 
 }  // namespace capture

@@ -1,5 +1,7 @@
 #include "programs/ravik-capture/capture_options.h"
 
+#include "output/output_file.h"
+#include "output/shell_quoted.h"
 #include "recorder/sign_recorder.h"
 
 #include <getopt.h>
@@ -27,8 +29,8 @@ const char* const HELP_TEXT = "Usage: ravik-capture [OPTION]... -o FILE TEXT [/w
                               "  -N, --frames=N       an animation has N frames\n"
                               "  -x, --scale=N        each pixel N x N (default 1); a side of the picture\n"
                               "                       has at most 8192 pixels\n"
-                              "      --panel          only the part of the screen that is not black, the\n"
-                              "                       LED panel (the default for an animation)\n"
+                              "      --panel          only the LED panel, its 80 x 16 LEDs: 640 x 128\n"
+                              "                       pixels (the default for an animation)\n"
                               "      --screen         the whole 640 x 480 screen (the default for a still)\n"
                               "  -q, --quiet          no progress bar\n"
                               "  -h, --help           show this help and exit\n"
@@ -127,7 +129,7 @@ Options parse_options(int argc, char* argv[])
     if (o.steps && o.frames) {
         throw UsageError("give --steps or --frames, not both");
     }
-    if (!format && o.output == STANDARD_OUTPUT) {
+    if (!format && o.output == output::STANDARD_OUTPUT) {
         format = Format::png;
     }
     if (!format) {
@@ -137,8 +139,8 @@ Options parse_options(int argc, char* argv[])
             format = format_named(o.output.c_str() + dot + 1);
         }
         if (!format) {
-            throw UsageError("cannot tell the format of '" + o.output +
-                             "': name it .png, .gif or .webp, or give --format");
+            throw UsageError("cannot tell the format of " + output::shell_quoted(o.output) +
+                             ": name it .png, .gif or .webp, or give --format");
         }
     }
     o.format = *format;

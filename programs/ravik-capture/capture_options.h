@@ -13,9 +13,6 @@ namespace capture {
 enum class Format { png, gif, webp };
 enum class Crop { screen, panel };
 
-// The output file that is standard output.
-inline constexpr char STANDARD_OUTPUT[] = "-";
-
 // The most pixels a side of a picture.
 constexpr int LONGEST_SIDE = 8192;
 

@@ -35,12 +35,12 @@ int min_code_size(int table_bits) { return std::max(2, table_bits); }
 // of them is its write error.
 extern "C" int write_gif_bytes(GifFileType* gif, const GifByteType* bytes, int length)
 {
-    return static_cast<OutputFile*>(gif->UserData)->write(bytes, static_cast<std::size_t>(length)) ? length : 0;
+    return static_cast<output::OutputFile*>(gif->UserData)->write(bytes, static_cast<std::size_t>(length)) ? length : 0;
 }
 
 }  // namespace
 
-GifAnimation::GifAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale)
+GifAnimation::GifAnimation(output::OutputFile& file, int width, int height, const Palette& palette, int scale)
     : file_(file), scale_(scale), transparent_index_(static_cast<int>(palette.colors().size())),
       min_code_size_(min_code_size(color_table_bits(palette.colors().size() + 1))), lzw_(min_code_size_),
       shown_(width, height), pending_(width, height)
@@ -168,7 +168,7 @@ void GifAnimation::fail(int error) const
     if (error == E_GIF_ERR_NOT_ENOUGH_MEM) {
         throw std::bad_alloc();
     }
-    throw OutputError("cannot write " + file_.shown() + ": " + GifErrorString(error));
+    throw output::OutputError("cannot write " + file_.shown() + ": " + GifErrorString(error));
 }
 
 }  // namespace capture

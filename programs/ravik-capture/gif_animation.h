@@ -6,8 +6,8 @@
 // before lengthen its frame instead of adding one.
 #pragma once
 
+#include "output/output_file.h"
 #include "programs/ravik-capture/gif_lzw.h"
-#include "programs/ravik-capture/output_file.h"
 #include "programs/ravik-capture/picture.h"
 
 struct GifFileType;
@@ -19,7 +19,7 @@ public:
     // Writes the header to file, for pictures of width x height from
     // palette, each pixel scale x scale.  Every call throws OutputError, or
     // std::bad_alloc when memory runs out.
-    GifAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale);
+    GifAnimation(output::OutputFile& file, int width, int height, const Palette& palette, int scale);
     ~GifAnimation();
     GifAnimation(const GifAnimation&) = delete;
     GifAnimation& operator=(const GifAnimation&) = delete;
@@ -34,7 +34,7 @@ private:
     void write_image(const IndexedPicture& patch, const Area& at, long delay_cs, bool transparent);
     [[noreturn]] void fail(int error) const;
 
-    OutputFile& file_;
+    output::OutputFile& file_;
     int scale_;
     int transparent_index_;
     int min_code_size_;

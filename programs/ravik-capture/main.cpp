@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "output/output_file.h"
 #include "pc/dosv/dosv_font.h"
 #include "pc/kernel/command_line.h"
 #include "programs/ravik-capture/capture.h"
 #include "programs/ravik-capture/capture_options.h"
-#include "programs/ravik-capture/output_file.h"
 #include "ravik_version.h"
 #include "recorder/sign_recorder.h"
 
@@ -47,7 +47,7 @@ int fail(std::string_view message)
 int print(const char* text)
 {
     if (std::fputs(text, stdout) == EOF || std::fflush(stdout) != 0) {
-        return fail(capture::cannot_write("standard output", errno));
+        return fail(output::cannot_write("standard output", errno));
     }
     return EXIT_SUCCESS;
 }
@@ -80,7 +80,7 @@ int main(int argc, char* argv[])
                 return font.read_pattern(code, width, height, destination);
             },
             pc::CommandLine::from_locale(words));
-        capture::OutputFile file(options.output);
+        output::OutputFile file(options.output, "a picture");
         capture::run_capture(options, sign, file);
     } catch (const std::bad_alloc&) {
         return fail("out of memory");

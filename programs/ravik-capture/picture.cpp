@@ -8,7 +8,6 @@ namespace capture {
 
 namespace {
 
-constexpr std::uint32_t BLACK = 0x000000;
 constexpr int COLOR_NUMBERS = 16;
 
 }  // namespace
@@ -32,8 +31,6 @@ std::uint8_t Palette::index_of(std::uint32_t rgb) const
 
 void Survey::add(const pc::Frame& frame)
 {
-    screen_width_ = frame.width;
-    screen_height_ = frame.height;
     // The color numbers a row holds tell its colors through the frame's
     // palette, so a row is looked at one byte a pixel.
     std::uint32_t numbers_seen = 0;
@@ -42,35 +39,9 @@ void Survey::add(const pc::Frame& frame)
             continue;
         }
         const std::uint8_t* colors = frame.colors.data() + static_cast<std::size_t>(y) * frame.width;
-        std::uint32_t numbers = 0;
         for (int x = 0; x < frame.width; ++x) {
-            numbers |= 1u << (colors[x] & (COLOR_NUMBERS - 1));
+            numbers_seen |= 1u << (colors[x] & (COLOR_NUMBERS - 1));
         }
-        numbers_seen |= numbers;
-        bool lit = false;
-        for (int c = 0; c < COLOR_NUMBERS; ++c) {
-            lit |= ((numbers >> c) & 1) && frame.palette[static_cast<std::size_t>(c)] != BLACK;
-        }
-        if (!lit) {
-            continue;
-        }
-        int first = 0;
-        while (frame.palette[colors[first]] == BLACK) {
-            ++first;
-        }
-        int last = frame.width - 1;
-        while (frame.palette[colors[last]] == BLACK) {
-            --last;
-        }
-        if (right_ < left_) {
-            left_ = first;
-            right_ = last;
-            top_ = bottom_ = y;
-        }
-        left_ = std::min(left_, first);
-        right_ = std::max(right_, last);
-        top_ = std::min(top_, y);
-        bottom_ = std::max(bottom_, y);
     }
     for (int c = 0; c < COLOR_NUMBERS; ++c) {
         if ((numbers_seen >> c) & 1) {
@@ -78,14 +49,6 @@ void Survey::add(const pc::Frame& frame)
         }
     }
     first_ = false;
-}
-
-Area Survey::lit_area() const
-{
-    if (right_ < left_) {
-        return Area{0, 0, screen_width_, screen_height_};
-    }
-    return Area{left_, top_, right_ - left_ + 1, bottom_ - top_ + 1};
 }
 
 void IndexedPicture::take(const pc::Frame& frame, const Area& area, const Palette& palette)

@@ -32,26 +32,17 @@ private:
 };
 
 // What a run of pictures needs of a file before the first is written: the
-// part that is not black and the colors in it.
+// colors in them.
 class Survey {
 public:
     // Looks at the rows of frame that changed since the one added before
     // (all of them for the first): the frames added are successive
     // scanouts into one pc::Frame.
     void add(const pc::Frame& frame);
-    // The smallest rectangle holding every pixel that was not black; the
-    // whole screen if none was.
-    Area lit_area() const;
     const Palette& palette() const { return palette_; }
 
 private:
     bool first_ = true;
-    int screen_width_ = 0;
-    int screen_height_ = 0;
-    int left_ = 0;
-    int top_ = 0;
-    int right_ = -1;
-    int bottom_ = -1;
     Palette palette_;
 };
 

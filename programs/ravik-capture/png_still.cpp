@@ -32,7 +32,7 @@ extern "C" void on_png_warning(png_structp, png_const_charp) {}
 
 extern "C" void write_png_bytes(png_structp png, png_bytep bytes, png_size_t size)
 {
-    if (!static_cast<OutputFile*>(png_get_io_ptr(png))->write(bytes, size)) {
+    if (!static_cast<output::OutputFile*>(png_get_io_ptr(png))->write(bytes, size)) {
         png_error(png, "write failed");
     }
 }
@@ -41,7 +41,7 @@ extern "C" void flush_png_nothing(png_structp) {}
 
 }  // namespace
 
-void write_png(OutputFile& file, const IndexedPicture& picture, const Palette& palette, int scale)
+void write_png(output::OutputFile& file, const IndexedPicture& picture, const Palette& palette, int scale)
 {
     Trouble trouble;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &trouble, on_png_error, on_png_warning);
@@ -68,7 +68,7 @@ void write_png(OutputFile& file, const IndexedPicture& picture, const Palette& p
         if (strcasestr(trouble.message, "memory") != nullptr) {
             throw std::bad_alloc();
         }
-        throw OutputError("cannot write " + file.shown() + ": " + trouble.message);
+        throw output::OutputError("cannot write " + file.shown() + ": " + trouble.message);
     }
     png_set_write_fn(png, &file, write_png_bytes, flush_png_nothing);
     const int depth = colors.size() <= 2 ? 1 : colors.size() <= 4 ? 2 : colors.size() <= 16 ? 4 : 8;

@@ -1,13 +1,13 @@
 // A still as a PNG with a palette of the colors it holds.
 #pragma once
 
-#include "programs/ravik-capture/output_file.h"
+#include "output/output_file.h"
 #include "programs/ravik-capture/picture.h"
 
 namespace capture {
 
 // Writes picture, each pixel scale x scale, to file.  Throws OutputError, or
 // std::bad_alloc when memory runs out.
-void write_png(OutputFile& file, const IndexedPicture& picture, const Palette& palette, int scale);
+void write_png(output::OutputFile& file, const IndexedPicture& picture, const Palette& palette, int scale);
 
 }  // namespace capture

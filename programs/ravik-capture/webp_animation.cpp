@@ -42,7 +42,7 @@ WebpAnimation::Picture::Picture(int width, int height)
 
 WebpAnimation::Picture::~Picture() { WebPPictureFree(&picture_); }
 
-WebpAnimation::WebpAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale)
+WebpAnimation::WebpAnimation(output::OutputFile& file, int width, int height, const Palette& palette, int scale)
     : file_(file), scale_(scale), frame_(width * scale, height * scale)
 {
     for (std::uint32_t rgb : palette.colors()) {
@@ -71,8 +71,8 @@ void WebpAnimation::add(const IndexedPicture& picture, long delay_ms)
         }
     }
     if (timestamp_ms_ > INT_MAX - delay_ms) {
-        throw OutputError("cannot write " + file_.shown() + ": a WebP lasts at most " + std::to_string(INT_MAX / 1000) +
-                          " seconds");
+        throw output::OutputError("cannot write " + file_.shown() + ": a WebP lasts at most " +
+                                  std::to_string(INT_MAX / 1000) + " seconds");
     }
     check(WebPAnimEncoderAdd(encoder_, p, static_cast<int>(timestamp_ms_), &config_));
     timestamp_ms_ += delay_ms;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "programs/ravik-capture/output_file.h"
+#include "output/output_file.h"
 #include "programs/ravik-capture/picture.h"
 
 struct WebPAnimEncoder;
@@ -21,7 +21,7 @@ public:
     // For file, with pictures of width x height from palette, each pixel
     // scale x scale.  Every call throws OutputError, or std::bad_alloc when
     // memory runs out.
-    WebpAnimation(OutputFile& file, int width, int height, const Palette& palette, int scale);
+    WebpAnimation(output::OutputFile& file, int width, int height, const Palette& palette, int scale);
     ~WebpAnimation();
     WebpAnimation(const WebpAnimation&) = delete;
     WebpAnimation& operator=(const WebpAnimation&) = delete;
@@ -48,7 +48,7 @@ private:
         bool allocated_ = false;
     };
 
-    OutputFile& file_;
+    output::OutputFile& file_;
     int scale_;
     std::vector<std::uint32_t> argb_of_index_;
     // Every frame is encoded with the same settings from the same canvas:

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,10 @@ namespace {
 
 // The monitor: a window on a desktop, else the terminal standard output
 // is, else none.  Where standard output or input is a terminal, keys come
-// from the controlling terminal, or from nowhere without one (a kiosk runs
-// until a signal); else from standard input, as DOS reads a redirected one,
-// and its end is a key too.  Why there is no window, where one was asked
-// for, goes to why_no_window.
+// from the controlling terminal, or without one from the terminal drawn on
+// (pc/presenter/terminal/key_terminal.h); else from standard input, as DOS
+// reads a redirected one, and its end is a key too.  Why there is no
+// window, where one was asked for, goes to why_no_window.
 std::unique_ptr<pc::Presenter> attach_presenter([[maybe_unused]] std::string& why_no_window)
 {
 #ifdef RAVIK_WINDOW
@@ -41,9 +42,15 @@ std::unique_ptr<pc::Presenter> attach_presenter([[maybe_unused]] std::string& wh
     }
 #endif
     if (isatty(STDOUT_FILENO)) {
-        // The panel is a band of dots on black: shown cropped to it, each
-        // LED a dot.
-        return pc::make_terminal_presenter(pc::terminal::DOT_MATRIX_LOOK);
+        try {
+            // The panel is a band of dots on black: shown cropped to it,
+            // each LED a dot.
+            return pc::make_terminal_presenter(pc::terminal::DOT_MATRIX_LOOK);
+        } catch (const pc::TerminalCannotDraw& unfit) {
+            throw std::runtime_error(std::string(unfit.what()) +
+                                     " to draw the sign: run ravik in another terminal, or make an animation with "
+                                     "ravik-capture -o sign.gif TEXT");
+        }
     }
     if (isatty(STDIN_FILENO)) {
         return pc::make_terminal_keyboard_presenter();

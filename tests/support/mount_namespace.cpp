@@ -24,4 +24,9 @@ std::vector<std::string> with_file_over(const std::filesystem::path& file, const
             file.string()};
 }
 
+std::vector<std::string> in_mount_namespace(const std::string& script, const std::filesystem::path& folder)
+{
+    return {"unshare", "--map-root-user", "--mount", "sh", "-c", "cd \"$0\" && " + script, folder.string()};
+}
+
 }  // namespace ravik_test

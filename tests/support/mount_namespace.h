@@ -16,4 +16,9 @@ bool private_mounts_allowed();
 // bind-mounted over file.
 std::vector<std::string> with_file_over(const std::filesystem::path& file, const std::filesystem::path& stand_in);
 
+// Words to put before a command's own: sh runs script in folder, in a mount
+// namespace of its own where what it mounts is seen by it and the command
+// alone and goes with them; "$@" in script is the command.
+std::vector<std::string> in_mount_namespace(const std::string& script, const std::filesystem::path& folder);
+
 }  // namespace ravik_test

@@ -22,87 +22,58 @@
 #include "pc/presenter/terminal/cell_picture.h"
 #include "pc/presenter/terminal/color.h"
 #include "pc/presenter/terminal/key_decoder.h"
+#include "pc/presenter/terminal/key_terminal.h"
 #include "pc/presenter/terminal/screen_encoder.h"
 #include "pc/presenter/terminal/terminal_session.h"
-#include "pc/presenter/terminal/terminfo_colors.h"
+#include "pc/presenter/terminal/terminfo_entry.h"
 #include "pc/text/cp932.h"
 
 namespace pc {
 
 namespace {
 
+using terminal::KeyTerminal;
 using terminal::TerminalSession;
 
 // The decoder's Esc timeout runs on real time whatever clock the PC uses.
 Clock::duration input_now() { return std::chrono::steady_clock::now().time_since_epoch(); }
 
-// The terminal keys come from: standard input when it is the controlling
-// terminal, else the controlling terminal opened anew, as less and top read
-// theirs; none for a process without one (started by setsid, or by init for
-// a kiosk), which then runs until a signal.  Standard input is then not
-// read: its bytes are what was given to the program, not keys typed at it.
-class KeyTerminal {
-public:
-    KeyTerminal()
-    {
-        // tcgetpgrp answers only on the controlling terminal.
-        if (::tcgetpgrp(STDIN_FILENO) != -1) {
-            fd_ = STDIN_FILENO;
-            return;
-        }
-        fd_ = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-        owned_ = fd_ >= 0;
-    }
-    ~KeyTerminal()
-    {
-        if (owned_) {
-            ::close(fd_);
-        }
-    }
-    KeyTerminal(const KeyTerminal&) = delete;
-    KeyTerminal& operator=(const KeyTerminal&) = delete;
-
-    // -1 when there is none.
-    int fd() const { return fd_; }
-
-private:
-    int fd_ = -1;
-    bool owned_ = false;
-};
-
 // Keys from the terminal through the decoder.
 class Keyboard {
 public:
-    Keyboard(const TerminalSession& session, int fd)
+    Keyboard(TerminalSession& session, int fd)
         : session_(session), fd_(fd), decoder_([](std::string_view typed) { return text::locale_to_cp932(typed); })
     {
     }
 
     // What poll should watch for keys; -1 (which poll skips) when there is
-    // nothing to read: no terminal, one that hung up (it would be readable
-    // for ever), or one that another job reads.
-    int poll_fd() const { return fd_ >= 0 && !at_end_ && session_.holds_terminal() ? fd_ : -1; }
+    // nothing to read: no terminal, or one that another job reads.
+    int poll_fd() const { return fd_ >= 0 && session_.holds_terminal() ? fd_ : -1; }
 
     std::optional<Clock::duration> deadline() const { return decoder_.deadline(); }
 
     // Takes what the terminal has sent once poll found it readable (raw
-    // mode with VMIN 1: a read returns what is there), and lets an Esc
-    // whose time is up become a key; true if that made a key where none
-    // waited.
-    bool read_typed(bool readable)
+    // mode with VMIN 0: a read returns what is there, or nothing when
+    // another reader took it first), and lets an Esc whose time is up
+    // become a key; true if that made a key where none waited.  A terminal
+    // that hung up ends the run.
+    bool read_typed(bool readable, bool hung_up)
     {
         // A read in the background would stop the process with SIGTTIN.
         if (fd_ < 0 || !session_.holds_terminal()) {
             return false;
         }
+        if (hung_up) {
+            session_.lose(terminal::HUNG_UP);
+        }
         const bool had_keys = !decoder_.empty();
-        if (readable && !at_end_) {
+        if (readable) {
             std::array<char, 256> buffer{};
             const ssize_t n = ::read(fd_, buffer.data(), buffer.size());
             if (n > 0) {
                 decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), input_now());
-            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                at_end_ = true;  // hung up
+            } else if (n < 0 && errno == EIO) {
+                session_.lose(terminal::HUNG_UP);
             }
         }
         decoder_.advance(input_now());
@@ -120,9 +91,8 @@ public:
     }
 
 private:
-    const TerminalSession& session_;
+    TerminalSession& session_;
     int fd_ = -1;
-    bool at_end_ = false;
     terminal::KeyDecoder decoder_;
 };
 
@@ -132,6 +102,7 @@ private:
 struct Readable {
     bool events = false;
     bool keys = false;
+    bool keys_hung_up = false;
 };
 
 Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, long long timeout_ns)
@@ -144,15 +115,16 @@ Readable poll_input(const TerminalSession& session, const Keyboard& keyboard, lo
         return {};
     }
     constexpr short READABLE = POLLIN | POLLHUP | POLLERR;
-    return {(fds[0].revents & READABLE) != 0, (fds[1].revents & READABLE) != 0};
+    constexpr short HUNG_UP = POLLHUP | POLLERR | POLLNVAL;
+    return {(fds[0].revents & READABLE) != 0, (fds[1].revents & POLLIN) != 0, (fds[1].revents & HUNG_UP) != 0};
 }
 
 // What signals told the session, looked for when ppoll found the pipe
-// readable, and always in the background: a job there learns that it is
-// in front again only by looking.
+// readable, and whenever the session has something to look at: a job in
+// the background learns that it is in front again only by looking.
 TerminalSession::Events signal_events(TerminalSession& session, const Readable& readable)
 {
-    return readable.events || !session.holds_terminal() ? session.take_events() : TerminalSession::Events{};
+    return readable.events || session.look_every() ? session.take_events() : TerminalSession::Events{};
 }
 
 // Blocks until deadline, a new key, or news from a signal, which
@@ -173,8 +145,8 @@ bool wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
         if (const auto esc_deadline = keyboard.deadline()) {
             timeout = std::max(Clock::duration::zero(), std::min(timeout, *esc_deadline - input_now()));
         }
-        if (!session.holds_terminal()) {
-            timeout = std::min<Clock::duration>(timeout, terminal::FOREGROUND_CHECK);
+        if (const auto look_every = session.look_every()) {
+            timeout = std::min<Clock::duration>(timeout, *look_every);
         }
         const Readable readable = poll_input(session, keyboard, timeout.count());
         const TerminalSession::Events events = signal_events(session, readable);
@@ -182,7 +154,8 @@ bool wait_for_input(TerminalSession& session, Keyboard& keyboard, Clock& clock, 
             on_events(events);
             return true;
         }
-        if ((readable.keys || keyboard.deadline()) && keyboard.read_typed(readable.keys)) {
+        if ((readable.keys || readable.keys_hung_up || keyboard.deadline()) &&
+            keyboard.read_typed(readable.keys, readable.keys_hung_up)) {
             return true;
         }
     }
@@ -197,17 +170,28 @@ void take_typed(TerminalSession& session, Keyboard& keyboard, bool just_polled, 
     if (!just_polled) {
         const Readable readable = poll_input(session, keyboard, 0);
         on_events(signal_events(session, readable));
-        keyboard.read_typed(readable.keys);
+        keyboard.read_typed(readable.keys, readable.keys_hung_up);
     }
     keyboard.hand_over(keys);
+}
+
+// What terminfo says of the terminal on fd, which must be able to put the
+// cursor on any cell: the picture is drawn by cells.
+terminal::TerminfoEntry drawable_terminfo(int fd)
+{
+    const terminal::TerminfoEntry entry = terminal::read_terminfo(fd);
+    if (!entry.moves_cursor) {
+        const char* type = std::getenv("TERM");
+        throw TerminalCannotDraw("TERM=" + std::string(type != nullptr ? type : "") + " cannot move the cursor");
+    }
+    return entry;
 }
 
 class TerminalPresenter final : public Presenter {
 public:
     explicit TerminalPresenter(terminal::CellLook look)
         : session_(STDOUT_FILENO, keys_.fd()), keyboard_(session_, keys_.fd()),
-          reducer_(terminal::detect_color_depth(std::getenv("COLORTERM"), std::getenv("TERM"),
-                                                terminal::terminfo_colors(STDOUT_FILENO))),
+          reducer_(terminal::detect_color_depth(std::getenv("COLORTERM"), std::getenv("TERM"), terminfo_.colors)),
           encoder_(reducer_), picture_(look)
     {
         fit_to_terminal();
@@ -253,9 +237,11 @@ private:
     }
 
     // However many signals came, one full redraw at the size there is now.
+    // A job stopped is not told of a resize (the terminal tells only the
+    // job in front): its size is read again when it is continued.
     void handle(const TerminalSession::Events& events)
     {
-        if (events.resized) {
+        if (events.resized || events.continued) {
             fit_to_terminal();
         }
         if (events.continued) {
@@ -273,7 +259,10 @@ private:
         session_.write(output_);
     }
 
-    KeyTerminal keys_;
+    // Read first, so that a terminal that cannot show the picture is told
+    // so before anything is written to it.
+    terminal::TerminfoEntry terminfo_ = drawable_terminfo(STDOUT_FILENO);
+    KeyTerminal keys_{STDOUT_FILENO};
     TerminalSession session_;
     Keyboard keyboard_;
     terminal::ColorReducer reducer_;
@@ -323,7 +312,7 @@ std::unique_ptr<Presenter> make_terminal_presenter(terminal::CellLook look)
 
 std::unique_ptr<Presenter> make_terminal_keyboard_presenter()
 {
-    auto keys = std::make_unique<KeyTerminal>();
+    auto keys = std::make_unique<KeyTerminal>(-1);
     if (keys->fd() < 0) {
         return std::make_unique<HeadlessPresenter>();
     }

@@ -40,6 +40,25 @@ protected:
         return {"sh", "-c", "cd \"$0\" && " + script, folder};
     }
 
+    // A wrapper that runs the program under strace, which tampers with its
+    // system calls as tampering says (strace's -e inject=, such as
+    // "fallocate:error=EOPNOTSUPP"), and says nothing.  LeakSanitizer
+    // cannot look at a traced process, so it does not try there.
+    static std::vector<std::string> tampering(const std::string& tampering)
+    {
+        return {"sh", "-c",
+                "LSAN_OPTIONS=\"${LSAN_OPTIONS:+$LSAN_OPTIONS:}detect_leaks=0\" "
+                "exec strace -f -o /dev/null -e \"inject=$0\" \"$@\"",
+                tampering};
+    }
+    // strace is installed and may trace here (a container may forbid ptrace).
+    static bool tampering_allowed()
+    {
+        static const bool allowed = ravik_test::installed("strace") &&
+                                    ravik_test::run({.words = {"strace", "-o", "/dev/null", "true"}}).status == 0;
+        return allowed;
+    }
+
     const ravik_test::TempFolder folder_{"capture"};
 };
 

@@ -52,13 +52,25 @@ TEST_F(Capture, BadInputIsToldAndLeavesNoFile)
         {{"-o", out + "/sign.gif"}, 2, "no text for the sign to show"},
         {{"電光"}, 2, "no output file"},
         {{"--frobnicate", "-o", out + "/sign.gif", "電光"}, 2, "unknown option '--frobnicate'"},
+        // Names quoted as coreutils quotes them, so that a message stays one
+        // line and an ESC in a name does not reach the terminal.
+        {{"-o", out + "/no\ndir/x.png", "電光"},
+         1,
+         "cannot write '" + out + "/no'$'\\n''dir/x.png': No such file or directory"},
+        {{"-o", out + "/\x1b[31mred/x.gif", "電光"},
+         1,
+         "cannot write '" + out + "/'$'\\033''[31mred/x.gif': No such file or directory"},
+        {{"-o", out + "/a b/x.gif", "電光"}, 1, "cannot write '" + out + "/a b/x.gif': No such file or directory"},
+        {{"-o", out + "/sign\n.bmp", "電光"}, 2, "cannot tell the format of '" + out + "/sign'$'\\n''.bmp': name it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
         const Outcome o = run(c.arguments);
         EXPECT_EQ(o.status, c.status);
         EXPECT_TRUE(o.errors.starts_with("ravik-capture: ")) << o.errors;
-        EXPECT_NE(o.errors.find(c.says), std::string::npos) << o.errors;
+        const std::string first_line = o.errors.substr(0, o.errors.find('\n'));
+        EXPECT_NE(first_line.find(c.says), std::string::npos) << o.errors;
+        EXPECT_EQ(o.errors.find('\x1b'), std::string::npos) << o.errors;
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(out)) {
             left.push_back(entry.path().filename().string());
@@ -144,6 +156,97 @@ TEST_F(Capture, ALongCaptureShowsItsProgressOnATerminalAndCtrlCLeavesNoFile)
     EXPECT_NE(end->output.find("\rravik-capture ["), std::string::npos) << end->output;
     EXPECT_EQ(end->signal, SIGINT);
     EXPECT_TRUE(fs::is_empty(folder_.path())) << "the temporary file is removed";
+}
+
+// A file with two names on a small tmpfs, rewritten in place with a GIF of
+// 300 steps of 電光 (960,181 bytes) over its 100,000 bytes.
+class SmallDisk : public Capture {
+protected:
+    // The capture on a tmpfs of this size (mount's size=), under the
+    // wrapper given; afterwards the folder holds copies of the file under
+    // either name and their inode numbers.
+    Outcome rewrite_on(const std::string& size, const std::vector<std::string>& wrapper = {})
+    {
+        ravik_test::write_file(folder_ / "old.gif", old_bytes);
+        const std::string script =
+            "mkdir -p disk && mount -t tmpfs -o size=" + size +
+            " tmpfs disk && cp old.gif disk/sign.gif && ln disk/sign.gif disk/link.gif || exit 99"
+            "; \"$@\"; status=$?"
+            "; cp disk/sign.gif sign.gif; cp disk/link.gif link.gif"
+            "; stat -c %i disk/sign.gif disk/link.gif > inodes; exit $status";
+        std::vector<std::string> words = ravik_test::in_mount_namespace(script, folder_.path());
+        words.insert(words.end(), wrapper.begin(), wrapper.end());
+        std::vector<std::string> args{"-o", "disk/sign.gif"};
+        args.insert(args.end(), LONG_GIF.begin(), LONG_GIF.end());
+        return ravik_test::run(command(args, words));
+    }
+    // Both names show these bytes, and are one file.
+    void expect_both_names_hold(const std::string& bytes) const
+    {
+        EXPECT_TRUE(ravik_test::read_file(folder_ / "sign.gif") == bytes) << "sign.gif is not what it should be";
+        EXPECT_TRUE(ravik_test::read_file(folder_ / "link.gif") == bytes) << "link.gif is not what it should be";
+        const std::string inodes = ravik_test::read_file(folder_ / "inodes");
+        const std::size_t line_end = inodes.find('\n');
+        EXPECT_EQ(inodes.substr(0, line_end + 1), inodes.substr(line_end + 1)) << "no longer one file";
+    }
+    std::string picture() const
+    {
+        std::vector<std::string> args{"-o", in_folder("picture.gif")};
+        args.insert(args.end(), LONG_GIF.begin(), LONG_GIF.end());
+        EXPECT_EQ(run(args).status, 0);
+        return ravik_test::read_file(folder_ / "picture.gif");
+    }
+
+    static inline const std::vector<std::string> LONG_GIF = {"-q", "--steps", "300", "電光"};
+    const std::string old_bytes = std::string(50'000, 'o') + std::string(50'000, 'O');
+};
+
+TEST_F(SmallDisk, ARewriteInPlaceNeedsRoomForThePictureOnceAndAFullDiskLeavesTheOldFileWhole)
+{
+    if (!ravik_test::private_mounts_allowed()) {
+        GTEST_SKIP() << "no mount namespace here, so no tmpfs of the test's own";
+    }
+    const std::string written = picture();
+    struct Case {
+        const char* size;
+        int status;
+        std::string says;
+        const std::string& holds;
+    } cases[] = {
+        // The picture fits beside the old bytes, not twice.
+        {"1600k", 0, "", written},
+        {"600k", 1, "ravik-capture: cannot write disk/sign.gif: No space left on device\n", old_bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Outcome o = rewrite_on(c.size);
+        EXPECT_EQ(o.status, c.status) << o.errors;
+        EXPECT_EQ(o.errors, c.says);
+        expect_both_names_hold(c.holds);
+    }
+}
+
+TEST_F(SmallDisk, AFileSystemThatCannotReserveHasItsFreeSpaceLookedAtFirst)
+{
+    if (!ravik_test::private_mounts_allowed() || !tampering_allowed()) {
+        GTEST_SKIP() << "needs a mount namespace and strace, to take fallocate away from a tmpfs";
+    }
+    const std::string written = picture();
+    const std::vector<std::string> no_fallocate = tampering("fallocate:error=EOPNOTSUPP");
+    struct Case {
+        const char* size;
+        int status;
+        const std::string& holds;
+    } cases[] = {
+        {"1600k", 0, written},
+        {"600k", 1, old_bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const Outcome o = rewrite_on(c.size, no_fallocate);
+        EXPECT_EQ(o.status, c.status) << o.errors;
+        expect_both_names_hold(c.holds);
+    }
 }
 
 }  // namespace

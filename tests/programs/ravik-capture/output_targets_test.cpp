@@ -1,16 +1,24 @@
 // Where -o points decides how the picture is written, as cp and install
-// decide: a device, a FIFO or standard output is written as it is, a link
+// decide: a device, a FIFO or standard output is written as it is (but a
+// picture is not written onto a terminal, as gzip writes none), a link
 // is followed, a file keeps what makes it that file (its mode, owner,
 // group and other names) and is not replaced where the user may not write
 // it; and no temporary file is left.
 #include <gtest/gtest.h>
 
+#include <endian.h>
 #include <fcntl.h>
+#include <linux/posix_acl.h>
+#include <linux/posix_acl_xattr.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -19,6 +27,7 @@
 
 #include "tests/programs/ravik-capture/capture_fixture.h"
 #include "tests/support/files.h"
+#include "tests/support/mount_namespace.h"
 
 namespace {
 
@@ -211,7 +220,64 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
                                EXPECT_EQ(bytes_of(in / "mode.png"), picture);
                            }});
     }
+    // A file rewritten in place stays the same file.
+    ino_t inode = 0;
+    const auto remember = [&inode](const fs::path& file) { inode = status_of(file).st_ino; };
+    targets.push_back({"a file the user may write, in a folder they may not",
+                       [&](const fs::path& in) {
+                           write_file(in / "mine.png", OLD_BYTES);
+                           fs::permissions(in / "mine.png", fs::perms(0644));
+                           remember(in / "mine.png");
+                           fs::permissions(in, fs::perms(0555));
+                           return "mine.png";
+                       },
+                       0,
+                       "",
+                       [&](const fs::path& in, const Outcome&) {
+                           fs::permissions(in, fs::perms(0755));
+                           const struct stat s = status_of(in / "mine.png");
+                           EXPECT_EQ(s.st_ino, inode);
+                           EXPECT_EQ(s.st_mode & 07777, 0644u);
+                           EXPECT_EQ(bytes_of(in / "mine.png"), picture);
+                       },
+                       {},
+                       root ? "exec setpriv --bounding-set=-all --inh-caps=-all \"$@\"" : "exec \"$@\""});
     if (root) {
+        // Another user, who may come into the test's folder, writes in a
+        // folder of root's.
+        const std::string as_them = "exec setpriv --reuid=4321 --regid=8765 --clear-groups \"$@\"";
+        fs::permissions(folder_.path(), fs::perms(0755));
+        struct Theirs {
+            const char* what;
+            uid_t owner;
+            gid_t group;
+            mode_t mode;
+        } theirs[] = {
+            {"their own file in root's folder, written by them", 4321, 8765, 0644},
+            {"root's file anyone may write, in root's folder, written by another user", 0, 0, 0666},
+        };
+        for (const Theirs& t : theirs) {
+            targets.push_back({t.what,
+                               [&, t](const fs::path& in) {
+                                   write_file(in / "theirs.png", OLD_BYTES);
+                                   EXPECT_EQ(::chown((in / "theirs.png").c_str(), t.owner, t.group), 0);
+                                   fs::permissions(in / "theirs.png", fs::perms(t.mode));
+                                   remember(in / "theirs.png");
+                                   return "theirs.png";
+                               },
+                               0,
+                               "",
+                               [&, t](const fs::path& in, const Outcome&) {
+                                   const struct stat s = status_of(in / "theirs.png");
+                                   EXPECT_EQ(s.st_ino, inode);
+                                   EXPECT_EQ(s.st_uid, t.owner);
+                                   EXPECT_EQ(s.st_gid, t.group);
+                                   EXPECT_EQ(s.st_mode & 07777, t.mode);
+                                   EXPECT_EQ(bytes_of(in / "theirs.png"), picture);
+                               },
+                               {},
+                               as_them});
+        }
         targets.push_back({"another user's file, written by root",
                            [](const fs::path& in) {
                                write_file(in / "theirs.png", OLD_BYTES);
@@ -245,6 +311,168 @@ TEST_F(Capture, WhatThePathNamesIsWrittenAsItIsAndKeepsWhatMakesItThatFile)
             EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
         }
         socket.reset();
+    }
+}
+
+TEST_F(Capture, StandardOutputOnATerminalIsRefusedAndNothingIsWrittenThere)
+{
+    for (const std::vector<std::string>& format : {std::vector<std::string>{}, {"--format", "gif"}}) {
+        SCOPED_TRACE(testing::PrintToString(format));
+        std::vector<std::string> args{"-o", "-"};
+        args.insert(args.end(), format.begin(), format.end());
+        args.insert(args.end(), SIGN.begin(), SIGN.end());
+        ravik_test::Command on_terminal = command(args);
+        on_terminal.input = ravik_test::Terminal{};
+        const Outcome o = ravik_test::run(on_terminal);
+        EXPECT_EQ(o.status, 1);
+        // All the terminal shows, with its own line end.
+        EXPECT_EQ(o.output,
+                  "ravik-capture: a picture is not written to a terminal: redirect standard output, or give -o "
+                  "FILE\r\n");
+    }
+}
+
+// No temporary file left in the folder.
+void expect_nothing_hidden_in(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
+    }
+}
+
+TEST_F(Capture, AFileMountedOnItsOwnIsRewrittenWhereItIsMounted)
+{
+    // As docker -v FILE:FILE mounts one: its name is a mount point, which
+    // rename(2) will not replace (EBUSY).
+    if (!ravik_test::private_mounts_allowed()) {
+        GTEST_SKIP() << "no mount namespace here, so no file mounted on its own";
+    }
+    std::vector<std::string> args{"-o", in_folder("reference.png")};
+    args.insert(args.end(), SIGN.begin(), SIGN.end());
+    ASSERT_EQ(run(args).status, 0);
+    const std::string picture = read_file(folder_ / "reference.png");
+    write_file(folder_ / "sign.png", OLD_BYTES);
+    write_file(folder_ / "mounted.png", OLD_BYTES);
+    args[1] = in_folder("sign.png");
+    const Outcome o =
+        ravik_test::run(command(args, ravik_test::with_file_over(folder_ / "sign.png", folder_ / "mounted.png")));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.errors, "");
+    EXPECT_EQ(bytes_of(folder_ / "mounted.png"), picture);
+    EXPECT_EQ(bytes_of(folder_ / "sign.png"), OLD_BYTES) << "the file under the mount is written";
+    expect_nothing_hidden_in(folder_.path());
+}
+
+TEST_F(Capture, AFileThatCannotBeRenamedOverIsRewrittenInPlace)
+{
+    // Some file systems refuse a rename with EXDEV, as across two of them.
+    if (!tampering_allowed()) {
+        GTEST_SKIP() << "needs strace, to make the rename fail";
+    }
+    std::vector<std::string> args{"-o", in_folder("reference.png")};
+    args.insert(args.end(), SIGN.begin(), SIGN.end());
+    ASSERT_EQ(run(args).status, 0);
+    const std::string picture = read_file(folder_ / "reference.png");
+    write_file(folder_ / "sign.png", OLD_BYTES);
+    const ino_t inode = status_of(folder_ / "sign.png").st_ino;
+    args[1] = in_folder("sign.png");
+    const Outcome o = ravik_test::run(command(args, tampering("rename,renameat,renameat2:error=EXDEV")));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.errors, "");
+    EXPECT_EQ(bytes_of(folder_ / "sign.png"), picture);
+    EXPECT_EQ(status_of(folder_ / "sign.png").st_ino, inode);
+    expect_nothing_hidden_in(folder_.path());
+}
+
+// A POSIX ACL as the kernel keeps it in system.posix_acl_access or
+// system.posix_acl_default: a version, then each entry's tag, permissions
+// and ID, in the order of their tags.
+struct AclEntry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id = static_cast<std::uint32_t>(ACL_UNDEFINED_ID);
+};
+
+std::string acl_bytes(std::initializer_list<AclEntry> entries)
+{
+    std::string bytes;
+    const auto append = [&bytes](const auto& value) {
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    append(htole32(POSIX_ACL_XATTR_VERSION));
+    for (const AclEntry& e : entries) {
+        append(htole16(e.tag));
+        append(htole16(e.permissions));
+        append(htole32(e.id));
+    }
+    return bytes;
+}
+
+// The file's attribute of that name, or nothing.
+std::optional<std::string> attribute(const fs::path& file, const char* name)
+{
+    std::string value(4096, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+    if (size < 0) {
+        return std::nullopt;
+    }
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+TEST_F(Capture, AReplacedFileKeepsItsAclAndUserAttributesAndGainsNoOther)
+{
+    constexpr char ACCESS_ACL[] = "system.posix_acl_access";
+    constexpr char DEFAULT_ACL[] = "system.posix_acl_default";
+    constexpr char COMMENT[] = "user.comment";
+    constexpr std::uint32_t READER = 4321;
+    // The owner may read and write, one more user may read, nobody else
+    // may: mode 0640, the group's bits showing the mask.
+    const std::string acl = acl_bytes({{ACL_USER_OBJ, ACL_READ | ACL_WRITE},
+                                       {ACL_USER, ACL_READ, READER},
+                                       {ACL_GROUP_OBJ, 0},
+                                       {ACL_MASK, ACL_READ},
+                                       {ACL_OTHER, 0}});
+    const std::string comment = "the lobby's sign";
+    // What a folder gives each new file in it: another user who may write.
+    const std::string folder_default = acl_bytes({{ACL_USER_OBJ, ACL_READ | ACL_WRITE | ACL_EXECUTE},
+                                                  {ACL_USER, ACL_READ | ACL_WRITE | ACL_EXECUTE, READER},
+                                                  {ACL_GROUP_OBJ, ACL_READ | ACL_EXECUTE},
+                                                  {ACL_MASK, ACL_READ | ACL_WRITE | ACL_EXECUTE},
+                                                  {ACL_OTHER, ACL_READ | ACL_EXECUTE}});
+    const fs::path with = folder_ / "with";
+    const fs::path without = folder_ / "without";
+    ASSERT_TRUE(fs::create_directory(with));
+    ASSERT_TRUE(fs::create_directory(without));
+    write_file(with / "sign.png", OLD_BYTES);
+    write_file(without / "sign.png", OLD_BYTES);
+    fs::permissions(without / "sign.png", fs::perms(0644));
+    if (::setxattr((with / "sign.png").c_str(), ACCESS_ACL, acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr((with / "sign.png").c_str(), COMMENT, comment.data(), comment.size(), 0) != 0 ||
+        ::setxattr(without.c_str(), DEFAULT_ACL, folder_default.data(), folder_default.size(), 0) != 0) {
+        GTEST_SKIP() << "the file system here keeps no ACLs or user attributes: " << std::strerror(errno);
+    }
+    struct Case {
+        const char* what;
+        fs::path file;
+        std::optional<std::string> acl;
+        std::optional<std::string> comment;
+        mode_t mode;
+    } cases[] = {
+        {"a file with an ACL and a user attribute", with / "sign.png", acl, comment, 0640},
+        {"a file with neither, in a folder whose default ACL gives new files one", without / "sign.png", std::nullopt,
+         std::nullopt, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args{"-o", c.file.string()};
+        args.insert(args.end(), SIGN.begin(), SIGN.end());
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 0) << o.errors;
+        EXPECT_NE(bytes_of(c.file), OLD_BYTES);
+        EXPECT_EQ(attribute(c.file, ACCESS_ACL), c.acl);
+        EXPECT_EQ(attribute(c.file, COMMENT), c.comment);
+        EXPECT_EQ(status_of(c.file).st_mode & 07777, c.mode);
     }
 }
 

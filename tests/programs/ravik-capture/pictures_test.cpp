@@ -107,9 +107,10 @@ std::set<long> range(long first, long count, long every = 1)
     return s;
 }
 
-// Where the sign shows 80 x 16 LEDs of 8 x 8 pixels, the last pixel column
-// and scanline of the band being gaps.
-constexpr Box PANEL{0, 160, 639, 127};
+// Where the sign shows 80 x 16 LEDs, cells of 8 x 8 pixels ...
+constexpr Box PANEL{0, 160, 640, 128};
+// ... whose last pixel column and scanline stay dark.
+constexpr Box LIT_PANEL{0, 160, 639, 127};
 
 TEST_F(Capture, AStillIsTheScanoutAfterItsSteps)
 {
@@ -141,10 +142,10 @@ TEST_F(Capture, AStillIsTheScanoutAfterItsSteps)
         const Picture& scanout = expected.at(c.step);
         if (c.panel) {
             const Box box = lit_box({{c.step, scanout}});
-            EXPECT_EQ(box.x, PANEL.x);
-            EXPECT_EQ(box.y, PANEL.y);
-            EXPECT_EQ(box.width, PANEL.width);
-            EXPECT_EQ(box.height, PANEL.height);
+            EXPECT_EQ(box.x, LIT_PANEL.x);
+            EXPECT_EQ(box.y, LIT_PANEL.y);
+            EXPECT_EQ(box.width, LIT_PANEL.width);
+            EXPECT_EQ(box.height, LIT_PANEL.height);
         }
         EXPECT_TRUE(capture_test::read_png(in_folder("still.png")) ==
                     cut(scanout, c.panel ? PANEL : whole(scanout), c.scale));
@@ -167,10 +168,9 @@ TEST_F(Capture, AGifOfOnePassLoopsWithoutAJumpAndEveryFrameIsTheScanout)
     EXPECT_TRUE(a.loops);
     // Black, the unlit and the lit red, and the transparent index.
     EXPECT_EQ(a.colors, 4);
-    const Box box = lit_box(expected);
     for (std::size_t i = 0; i < a.frames.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
-        EXPECT_TRUE(a.frames[i] == cut(expected.at(96 + static_cast<long>(i)), box, 1));
+        EXPECT_TRUE(a.frames[i] == cut(expected.at(96 + static_cast<long>(i)), PANEL, 1));
         EXPECT_EQ(a.delays[i], 2);  // the default pause, 20,000 us
     }
 
@@ -178,6 +178,34 @@ TEST_F(Capture, AGifOfOnePassLoopsWithoutAJumpAndEveryFrameIsTheScanout)
     const std::string again = in_folder("again.gif");
     ASSERT_EQ(run({"-o", again, "電光"}).status, 0);
     EXPECT_EQ(read_file(gif), read_file(again));
+}
+
+TEST_F(Capture, AnAnimationIsThePanelsCellsEvenSidedAsVideoEncodersNeed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int width;
+        int height;
+    } cases[] = {
+        {"cells.gif", {}, 640, 128},
+        {"cells.webp", {}, 640, 128},
+        {"scaled.gif", {"--scale", "3"}, 1920, 384},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = in_folder(c.name);
+        std::vector<std::string> args{"-o", file, "--frames", "2"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("電光");
+        const Outcome o = run(args);
+        ASSERT_EQ(o.status, 0) << o.errors;
+        const Animation a =
+            std::string(c.name).ends_with(".gif") ? capture_test::read_gif(file) : capture_test::read_webp(file);
+        ASSERT_FALSE(a.frames.empty());
+        EXPECT_EQ(a.frames[0].width, c.width);
+        EXPECT_EQ(a.frames[0].height, c.height);
+    }
 }
 
 TEST_F(Capture, ARangeFromMidTextOfTheWholeScreenScaled)
@@ -231,7 +259,7 @@ TEST_F(Capture, PausesBecomeDelaysThatAddUpToTheSignsTime)
                 scanouts({"電光掲示板", c.pause}, range(100, 2, c.steps_per_frame));
             const Picture& second = expected.at(100 + c.steps_per_frame);
             ASSERT_GE(a.frames.size(), 2u);
-            EXPECT_TRUE(a.frames[1] == cut(second, lit_box(expected), 1));
+            EXPECT_TRUE(a.frames[1] == cut(second, PANEL, 1));
         }
     }
 }

@@ -100,4 +100,39 @@ TEST_F(Capture, ASignalThatEndsTheCaptureLeavesNoFileAndAnIgnoredOneStaysIgnored
     }
 }
 
+TEST_F(Capture, ASignalDuringARewriteInPlaceIsActedOnOnceTheNewPictureIsWhole)
+{
+    if (!tampering_allowed()) {
+        GTEST_SKIP() << "needs strace, to send signals at the rewrite's own system calls";
+    }
+    const std::vector<std::string> capture = {"-q", "--frames", "3", "電光"};
+    std::vector<std::string> args{"-o", in_folder("picture.gif")};
+    args.insert(args.end(), capture.begin(), capture.end());
+    ASSERT_EQ(run(args).status, 0);
+    const std::string picture = ravik_test::read_file(folder_ / "picture.gif");
+    struct Sent {
+        int signal;
+        const char* name;
+    } sent[] = {{SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}, {SIGUSR1, "SIGUSR1"}};
+    for (const Sent& s : sent) {
+        SCOPED_TRACE(s.name);
+        // A file with two names is rewritten in place; the signal comes as
+        // the space is reserved, as the old bytes are overwritten and as the
+        // file is cut to its new size.
+        const fs::path one = folder_ / "one.gif";
+        const fs::path other = folder_ / "other.gif";
+        ravik_test::write_file(one, "what was there before");
+        fs::create_hard_link(one, other);
+        args = {"-o", one.string()};
+        args.insert(args.end(), capture.begin(), capture.end());
+        const Outcome o =
+            ravik_test::run(command(args, tampering(std::string("fallocate,pwrite64,ftruncate:signal=") + s.name)));
+        EXPECT_EQ(o.signal, s.signal) << strsignal(o.signal) << "\n" << o.errors;
+        EXPECT_TRUE(ravik_test::read_file(one) == picture) << "the new picture is not whole";
+        EXPECT_TRUE(fs::equivalent(one, other));
+        fs::remove(one);
+        fs::remove(other);
+    }
+}
+
 }  // namespace

@@ -14,13 +14,11 @@
 #include "tests/support/built_programs.h"
 #include "tests/support/child_process.h"
 #include "tests/support/eventually.h"
-#include "tests/support/waiting_in.h"
+#include "tests/support/process_state.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-using ravik_test::waiting_in;
 
 TEST(HungTerminal, AFatalSignalEndsTheProgram)
 {
@@ -33,7 +31,7 @@ TEST(HungTerminal, AFatalSignalEndsTheProgram)
              .set = {{"LANG", "C.UTF-8"}, {"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}},
              .unset = {"DISPLAY", "WAYLAND_DISPLAY", "LC_ALL"},
              .input = ravik_test::Terminal{}});
-        ASSERT_TRUE(ravik_test::eventually([&] { return waiting_in(sign.pid()) == SYS_write; }, 20s));
+        ASSERT_TRUE(ravik_test::eventually([&] { return ravik_test::waiting_in(sign.pid()) == SYS_write; }, 20s));
         sign.send(signal_number);
         const std::optional<ravik_test::Outcome> end = sign.wait_unread(10s);
         ASSERT_TRUE(end.has_value()) << "still running";

@@ -9,11 +9,12 @@
 namespace ravik_test {
 
 // The sign, as a script whose process becomes the program: the job the
-// shell runs is then the program itself.
-inline std::string sign_script(const std::string& binary, const std::string& redirection = "")
+// shell runs is then the program itself, and pid names it.
+inline std::string sign_script(const std::string& binary, const std::string& redirection = "",
+                               const std::string& step = "/w20000")
 {
-    return "echo $$ > pid\nexec env LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor '" + binary + "' テスト /w20000 " +
-           redirection + "\n";
+    return "echo $$ > pid\nexec env LANG=C.UTF-8 LC_ALL=C.UTF-8 COLORTERM=truecolor '" + binary + "' テスト " + step +
+           " " + redirection + "\n";
 }
 
 // The panel's LEDs are on the screen: an LED color in an SGR sequence.

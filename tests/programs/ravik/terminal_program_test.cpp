@@ -1,14 +1,18 @@
 // The built program on a real terminal: tmux, whose pane contents and modes
-// can be read back.  Skipped when tmux is missing.
+// can be read back, and terminals that cannot show the sign.  Skipped when
+// tmux, or tic for the latter, is missing.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/process_state.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -179,8 +183,14 @@ TEST_F(TerminalBinary, ASecondCtrlCEndsAtOnce)
 {
     Tmux pane(run_line("/w-1") + "\necho $? > status\n");
     ASSERT_TRUE(eventually([&] { return led_in_row(pane.capture(), 8); })) << pane.capture();
+    // The program, a child of the script that the pane's shell runs.
+    const pid_t sign =
+        ravik_test::first_child_of(ravik_test::first_child_of(std::atoi(pane.format("pane_pid").c_str())));
+    ASSERT_GT(sign, 0);
+    const long long read_before = ravik_test::bytes_read_by(sign);
     pane.tmux("send-keys C-c");
-    std::this_thread::sleep_for(500ms);
+    // It takes the key from the terminal, and goes on pausing.
+    ASSERT_TRUE(eventually([&] { return ravik_test::bytes_read_by(sign) > read_before; }));
     EXPECT_FALSE(pane.has("status"));
     EXPECT_EQ(pane.format("alternate_on"), "1\n");
 
@@ -202,7 +212,8 @@ TEST_F(TerminalBinary, TerminationBySignalRestoresTheTerminal)
               "pid=$!\n"
               "i=0\n"
               "while [ \"$(stty -a)\" = \"$(cat before)\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
-              "sleep 0.2\n"
+              // Until it catches SIGTERM (bit 14 of the caught signals).
+              "until [ $(( 0x$(awk '/^SigCgt/ {print $2}' /proc/$pid/status) >> 14 & 1 )) = 1 ]; do sleep 0.02; done\n"
               "kill -TERM $pid\n"
               "wait $pid\n"
               "echo $? > killed\n"
@@ -213,6 +224,68 @@ TEST_F(TerminalBinary, TerminationBySignalRestoresTheTerminal)
     EXPECT_EQ(read_file(pane.file("after")), read_file(pane.file("before")));
     EXPECT_EQ(pane.format("alternate_on"), "0\n");
     EXPECT_EQ(pane.format("cursor_flag"), "1\n");
+}
+
+// A terminal that cannot put its cursor on a cell (TERM=dumb, or an entry
+// without `cup`) cannot show the picture: one line says so, and nothing
+// else reaches it.  Skipped when tic, which compiles such an entry, is
+// missing.
+class CursorlessTerminal : public ravik_test::BuiltProgramTest {
+protected:
+    CursorlessTerminal() : BuiltProgramTest({"tic"}) {}
+
+    // The program on a terminal of its own, as TERM names it.
+    ravik_test::Outcome run_as(const std::string& type, std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), binary_);
+        return ravik_test::run({.words = arguments,
+                                .set = {{"TERM", type}, {"TERMINFO", terminfo_.path().string()}, {"LANG", "C.UTF-8"}},
+                                .unset = {"DISPLAY", "WAYLAND_DISPLAY", "LC_ALL", "COLORTERM"},
+                                .input = ravik_test::Terminal{},
+                                .time_limit = 20s});
+    }
+
+    void SetUp() override
+    {
+        BuiltProgramTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        ravik_test::write_file(terminfo_ / "nocup.src",
+                               "nocup|moves down and back only,\n\tam, cols#80, lines#24, bel=^G, cr=\\r, cud1=\\n, "
+                               "ind=\\n,\n");
+        const ravik_test::Outcome compiled = ravik_test::run(
+            {.words = {"tic", "-o", terminfo_.path().string(), (terminfo_ / "nocup.src").string()}, .time_limit = 10s});
+        ASSERT_EQ(compiled.status, 0) << compiled.errors;
+    }
+
+    ravik_test::TempFolder terminfo_{"terminfo"};
+};
+
+TEST_F(CursorlessTerminal, IsToldSoBeforeAnythingIsDrawn)
+{
+    for (const char* type : {"dumb", "nocup"}) {
+        SCOPED_TRACE(type);
+        const ravik_test::Outcome o = run_as(type, {"テスト"});
+        ASSERT_TRUE(o.exited);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_TRUE(o.output.starts_with("ravik: TERM=" + std::string(type) + " cannot move the cursor")) << o.output;
+        EXPECT_TRUE(o.output.ends_with("ravik-capture -o sign.gif TEXT\r\n")) << o.output;
+        EXPECT_EQ(std::count(o.output.begin(), o.output.end(), '\n'), 1) << o.output;
+        EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << o.output;
+    }
+}
+
+// The usage text is only text: it is printed there as on any terminal, in
+// the locale's charset.
+TEST_F(CursorlessTerminal, GetsTheUsageText)
+{
+    const ravik_test::Outcome o = run_as("dumb", {});
+    ASSERT_TRUE(o.exited);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.output.starts_with("Ravikon for DOS/V version1.00\r")) << o.output;
+    EXPECT_NE(o.output.find("\u30c7\u30d5\u30a9\u30eb\u30c8\u306f20000)"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << o.output;
 }
 
 }  // namespace

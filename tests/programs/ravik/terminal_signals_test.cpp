@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/programs/ravik/sign_on_pane.h"
+#include "tests/support/process_state.h"
 #include "tests/support/tmux_pane.h"
 
 namespace {
@@ -28,6 +29,7 @@ using ravik_test::read_file;
 using ravik_test::showing_the_sign;
 using ravik_test::shows_leds;
 using ravik_test::sign_script;
+using ravik_test::state_of;
 using ravik_test::TmuxPane;
 namespace fs = std::filesystem;
 using Files = std::vector<std::pair<std::string, std::string>>;
@@ -37,31 +39,20 @@ protected:
     TerminalSignals() : BuiltProgramTest({"tmux", "bash"}) {}
 };
 
-// Nothing changes on the pane for a while.
-bool stays_still(const TmuxPane& pane)
+// Nothing changes on the pane while the program takes ten steps or more
+// (at least a wait each): it could have drawn, and did not.
+bool stays_still(const TmuxPane& pane, pid_t program)
 {
+    constexpr long long STEPS = 10;
     const std::string first = pane.capture();
-    std::this_thread::sleep_for(700ms);
-    return pane.capture() == first;
+    const long long waits = ravik_test::waits_of(program);
+    return eventually([&] { return ravik_test::waits_of(program) >= waits + STEPS; }) && pane.capture() == first;
 }
 
 // The first process the pane's shell started: the program, once it runs.
 pid_t child_of_the_shell(const TmuxPane& pane)
 {
-    const std::string shell = pane.format("pane_pid");
-    const std::string children = read_file("/proc/" + shell.substr(0, shell.size() - 1) + "/task/" +
-                                           shell.substr(0, shell.size() - 1) + "/children");
-    return static_cast<pid_t>(std::atoi(children.c_str()));
-}
-
-// The process's state letter in /proc: T while stopped.
-char state_of(pid_t pid)
-{
-    std::istringstream stat(read_file("/proc/" + std::to_string(pid) + "/stat"));
-    std::string skip;
-    char state = '?';
-    stat >> skip >> skip >> state;
-    return state;
+    return ravik_test::first_child_of(std::atoi(pane.format("pane_pid").c_str()));
 }
 
 // Every signal whose default action ends the process and that can be caught.
@@ -155,6 +146,32 @@ TEST_F(JobControl, CtrlZThenFg)
     end_in_the_foreground();
 }
 
+// The terminal tells of a resize only the job in front: one made while the
+// program was stopped is found when it is continued.  At 170 x 30 every LED
+// is a dot, 16 rows of 80.
+TEST_F(JobControl, AResizeWhileStoppedIsDrawnAtFg)
+{
+    pane_->press("C-z");
+    ASSERT_TRUE(eventually([&] { return back_at_the_shell(*pane_); }));
+    pane_->tmux("resize-window -x 170 -y 30");
+    pane_->type_line("fg");
+    const auto rows_of_dots = [&] {
+        std::istringstream lines(pane_->tmux("capture-pane -p"));
+        int rows = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t dots = 0;
+            for (std::size_t at = line.find("\u25CF"); at != std::string::npos; at = line.find("\u25CF", at + 1)) {
+                ++dots;
+            }
+            rows += dots == 80 ? 1 : 0;
+        }
+        return rows;
+    };
+    EXPECT_TRUE(eventually([&] { return rows_of_dots() == 16; })) << pane_->tmux("capture-pane -p");
+    pane_->press("x");
+    EXPECT_TRUE(eventually([&] { return back_at_the_shell(*pane_); }));
+}
+
 TEST_F(JobControl, CtrlZThenBgDrawsNothingUntilFg)
 {
     pane_->press("C-z");
@@ -162,12 +179,12 @@ TEST_F(JobControl, CtrlZThenBgDrawsNothingUntilFg)
     pane_->type_line("bg; jobs -p > job");
     ASSERT_TRUE(eventually([&] { return pane_->written("job"); }));
     const pid_t job = std::atoi(read_file(pane_->file("job")).c_str());
-    EXPECT_TRUE(stays_still(*pane_)) << pane_->tmux("capture-pane -p");
+    EXPECT_TRUE(stays_still(*pane_, job)) << pane_->tmux("capture-pane -p");
     EXPECT_TRUE(back_at_the_shell(*pane_));
     EXPECT_FALSE(shows_leds(*pane_));
     // Running on, not stopped by reading the keys typed at the shell.
     pane_->type_line("true");
-    EXPECT_TRUE(stays_still(*pane_));
+    EXPECT_TRUE(stays_still(*pane_, job));
     EXPECT_NE(state_of(job), 'T');
     end_in_the_foreground();
 }
@@ -183,7 +200,7 @@ TEST_F(JobControl, StopAndContinueFromOutside)
     ASSERT_TRUE(eventually([&] { return pane_->tmux("capture-pane -p").find("Stopped") != std::string::npos; }));
     ::kill(sign, SIGCONT);
     EXPECT_TRUE(eventually([&] { return state_of(sign) != 'T'; }));
-    EXPECT_TRUE(stays_still(*pane_)) << pane_->tmux("capture-pane -p");
+    EXPECT_TRUE(stays_still(*pane_, sign)) << pane_->tmux("capture-pane -p");
     end_in_the_foreground();
 }
 

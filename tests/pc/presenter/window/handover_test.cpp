@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "tests/support/eventually.h"
-#include "tests/support/waiting_in.h"
+#include "tests/support/process_state.h"
 
 namespace {
 

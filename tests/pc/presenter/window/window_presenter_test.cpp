@@ -26,8 +26,8 @@
 #include "pc/clock/clock.h"
 #include "pc/vga/frame.h"
 #include "tests/support/eventually.h"
+#include "tests/support/process_state.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/waiting_in.h"
 #include "tests/support/x_display.h"
 
 namespace {

@@ -1,7 +1,6 @@
-#include "programs/ravik-capture/temporary_file.h"
+#include "output/temporary_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -9,9 +8,10 @@
 #include <cerrno>
 #include <climits>
 
-#include "programs/ravik-capture/output_error.h"
+#include "output/output_error.h"
+#include "output/signals_held.h"
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -54,30 +54,14 @@ std::string hidden_prefix(const std::string& name, std::size_t longest)
     return "." + name.substr(0, kept) + ".";
 }
 
-// The signals blocked while the file and the handler's note of it come
-// and go together: a signal between the two would leave the file, or take
-// away a name that was not ours.
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        sigset_t all;
-        ::sigfillset(&all);
-        ::pthread_sigmask(SIG_BLOCK, &all, &before_);
-    }
-    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t before_;
-};
-
 }  // namespace
 
 TemporaryFile::TemporaryFile(int folder, const std::string& name, const std::string& shown) : folder_(folder)
 {
     const std::string prefix = hidden_prefix(name, longest_name(folder));
+    // The file and the handler's note of it come and go together: a signal
+    // between the two would leave the file, or take away a name that was
+    // not ours.
     const SignalsHeld held;
     int error = EEXIST;
     for (int i = 0; i < TRIES && !fd_.open() && error == EEXIST; ++i) {
@@ -95,7 +79,7 @@ TemporaryFile::TemporaryFile(int folder, const std::string& name, const std::str
     }
     if (!fd_.open()) {
         name_.clear();
-        throw OutputError(cannot_write(shown, error));
+        throw OutputError(shown, error);
     }
     folder_for_handler = folder;
     name_.copy(name_for_handler, name_.size());
@@ -109,16 +93,19 @@ TemporaryFile::~TemporaryFile()
     remove();
 }
 
-void TemporaryFile::rename_over(const std::string& name, const std::string& shown)
+int TemporaryFile::rename_over(const std::string& name)
 {
     if (!fd_.close() || ::renameat(folder_, name_.c_str(), folder_, name.c_str()) != 0) {
-        throw OutputError(cannot_write(shown, errno));
+        return errno;
     }
     const SignalsHeld held;
     name_.clear();
     name_for_handler[0] = '\0';
     signals_.reset();
+    return 0;
 }
+
+Descriptor TemporaryFile::reopen() const { return Descriptor(::openat(folder_, name_.c_str(), O_RDONLY | O_CLOEXEC)); }
 
 void TemporaryFile::remove()
 {
@@ -132,4 +119,4 @@ void TemporaryFile::remove()
     signals_.reset();
 }
 
-}  // namespace capture
+}  // namespace output

@@ -1,4 +1,4 @@
-#include "programs/ravik-capture/output_path.h"
+#include "output/output_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "programs/ravik-capture/output_error.h"
+#include "output/output_error.h"
 
-namespace capture {
+namespace output {
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string folder_of(const std::string& path)
 
 }  // namespace
 
-OutputPath follow_links(const std::string& path)
+OutputPath follow_links(const std::string& path, const std::string& shown)
 {
     std::string at = path;
     for (int links = 0;; ++links) {
@@ -32,18 +32,18 @@ OutputPath follow_links(const std::string& path)
             if (errno == ENOENT) {
                 break;
             }
-            throw OutputError(cannot_write(path, errno));
+            throw OutputError(shown, errno);
         }
         if (!S_ISLNK(status.st_mode)) {
             break;
         }
         if (links == MOST_LINKS) {
-            throw OutputError(cannot_write(path, ELOOP));
+            throw OutputError(shown, ELOOP);
         }
         char target[PATH_MAX];
         const ssize_t length = ::readlink(at.c_str(), target, sizeof target);
         if (length < 0 || length == static_cast<ssize_t>(sizeof target)) {
-            throw OutputError(cannot_write(path, length < 0 ? errno : ENAMETOOLONG));
+            throw OutputError(shown, length < 0 ? errno : ENAMETOOLONG);
         }
         const std::string to(target, static_cast<std::size_t>(length));
         at = to.starts_with('/') ? to : folder_of(at) + to;
@@ -51,9 +51,9 @@ OutputPath follow_links(const std::string& path)
     const std::string folder = folder_of(at);
     const std::string name = at.substr(folder.size());
     if (name.empty()) {
-        throw OutputError(cannot_write(path, EISDIR));
+        throw OutputError(shown, EISDIR);
     }
     return OutputPath{folder.empty() ? std::string(".") : folder, name};
 }
 
-}  // namespace capture
+}  // namespace output

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace capture {
+namespace output {
 
 class Descriptor {
 public:
@@ -33,4 +33,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace capture
+}  // namespace output

@@ -5,15 +5,15 @@
 
 #include <string>
 
-namespace capture {
+namespace output {
 
 struct OutputPath {
     std::string folder;  // "." for a name without a folder
     std::string name;    // within folder
 };
 
-// Throws OutputError naming path: a loop of links, a link that cannot be
-// read, a folder that cannot be searched.
-OutputPath follow_links(const std::string& path);
+// Throws OutputError naming the path as shown: a loop of links, a link that
+// cannot be read, a folder that cannot be searched.
+OutputPath follow_links(const std::string& path, const std::string& shown);
 
-}  // namespace capture
+}  // namespace output
