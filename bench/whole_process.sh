@@ -47,7 +47,7 @@ trap cleanup EXIT
 
 # CPU time in nanoseconds of all a process's threads (the scheduler's own
 # count, finer than clock ticks).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {printf "%.0f\n", s}'; }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 # The median of one column of a file of runs.
 column() { cut -d' ' -f"$1" "$2" | median; }
