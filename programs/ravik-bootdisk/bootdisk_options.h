@@ -3,7 +3,8 @@
 // takes it.
 #pragma once
 
-#include <stdexcept>
+#include "output/command_line.h"
+
 #include <string>
 #include <vector>
 
@@ -16,11 +17,7 @@ struct Options {
     std::vector<std::string> sign_arguments;  // in the locale's charset
 };
 
-// The command line is wrong; what() says how, in one line.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using output::UsageError;
 
 // Throws UsageError.
 Options parse_options(int argc, char* argv[]);

@@ -1,5 +1,6 @@
 #include "programs/ravik-capture/capture_options.h"
 
+#include "output/command_line.h"
 #include "output/output_file.h"
 #include "output/shell_quoted.h"
 #include "recorder/sign_recorder.h"
@@ -109,23 +110,10 @@ Options parse_options(int argc, char* argv[])
         case 'q': o.progress = false; break;
         case 'h': o.help = true; return o;
         case 'V': o.version = true; return o;
-        case ':': throw UsageError(std::string("option '") + argv[optind - 1] + "' needs a value");
-        default:
-            if (optopt != 0) {
-                throw UsageError(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-            }
-            throw UsageError(std::string("unknown option '") + argv[optind - 1] + "'");
+        default: throw output::option_error(c, argv);
         }
     }
-    for (int i = optind; i < argc; ++i) {
-        o.sign_arguments.emplace_back(argv[i]);
-    }
-    if (o.output.empty()) {
-        throw UsageError("no output file: give -o FILE");
-    }
-    if (o.sign_arguments.empty()) {
-        throw UsageError("no text for the sign to show");
-    }
+    o.sign_arguments = output::sign_arguments(o.output, argc, argv);
     if (o.steps && o.frames) {
         throw UsageError("give --steps or --frames, not both");
     }

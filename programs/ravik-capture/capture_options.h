@@ -3,8 +3,9 @@
 // takes it.
 #pragma once
 
+#include "output/command_line.h"
+
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,7 @@ struct Options {
     std::vector<std::string> sign_arguments;  // in the locale's charset
 };
 
-// The command line is wrong; what() says how, in one line.
-class UsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using output::UsageError;
 
 // Throws UsageError.
 Options parse_options(int argc, char* argv[]);
